@@ -1,0 +1,81 @@
+#pragma once
+// The fiscal printer link: port search, command sending, the command encoders
+// and the status requests, as plain operations over the printer library.
+// Single-byte text (windows-1252) travels as QByteArray. Nothing here shows a
+// message or retries: every operation returns the library's answer and the
+// caller decides.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The five calls of the printer library, behind one seam so that a test can
+// record every call and script every answer. The program uses the real
+// library (the default backend).
+class FpctrlBackend {
+public:
+    virtual ~FpctrlBackend() = default;
+    virtual bool OpenFpctrl(const char* puerto) = 0;
+    virtual bool CheckFprinter() = 0;
+    virtual bool CloseFpctrl() = 0;
+    virtual bool SendCmd(int* estado, int* error, const char* comando) = 0;
+    virtual bool UploadStatusCmd(int* estado, int* error, const char* comando,
+                                 const char* archivo) = 0;
+};
+
+// The backend in use: the real library unless a test installed another.
+FpctrlBackend& Fpctrl();
+// Installs a backend (not owned); nullptr goes back to the real library.
+void InstalarFpctrl(FpctrlBackend* backend);
+
+// Module state.
+extern bool PuertoNoEncontrado;   // starts true
+extern int EstadoImpresora;
+extern int ErrorImpresora;
+extern QString TextoEstatus;      // whole text of the last "S1" answer
+
+// Port search: closes the port, tries the given name (null text when empty),
+// then "COM1".."COM19". Leaves the answering name, or "COM19", in `puerto`.
+bool AbrirImpresora(QByteArray& puerto);
+
+// Sends the text unchanged (an empty text as null) and returns the library's result.
+bool EnviarComando(int& estado, int& error, const QByteArray& comando);
+
+// Encoders. Texts from the forms are converted to windows-1252 here.
+// A value too wide for its field, or a list of customer lines of no line or
+// of 100 lines or more, throws Error before anything is sent.
+bool EnviarLineasCliente(const QStringList& lineas);
+bool ImprimirItem(const QByteArray& descripcion, const QByteArray& letraImpuesto,
+                  double precio, double cantidad);
+bool ImprimirDevolucion(const QByteArray& descripcion, const QByteArray& letraImpuesto,
+                        double precio, double cantidad);
+bool Subtotal();
+void Pagar(const QByteArray& codigoPago, double monto);
+
+// Status request: has the library write "<comando>.txt" in the current directory.
+bool LeerEstatus(const QByteArray& comando);
+
+// Reads an answer file whole (BOM, code page, line breaks as the link reads
+// them). Throws Error naming the file when it is missing.
+QString LeerRespuesta(const QString& archivo);
+
+// Fields of the answers, 1-based position and width.
+struct CampoRespuesta {
+    int posicion;
+    int ancho;
+};
+namespace CamposS2 {
+constexpr CampoRespuesta Subtotal{5, 13};      // hundredths
+constexpr CampoRespuesta Impuesto{19, 13};     // hundredths
+constexpr CampoRespuesta Total{57, 13};        // divided by 10,000,000
+constexpr CampoRespuesta Condicion{68, 1};
+}
+namespace CamposS1 {
+constexpr CampoRespuesta VentasDia{7, 17};
+constexpr CampoRespuesta UltimaFactura{22, 8};
+constexpr CampoRespuesta FacturasDia{34, 5};
+constexpr CampoRespuesta Impresora{67, 10};
+constexpr CampoRespuesta Hora{77, 6};
+constexpr CampoRespuesta Fecha{83, 6};
+}
+QString CampoDe(const QString& respuesta, CampoRespuesta campo);
