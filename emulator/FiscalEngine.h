@@ -13,7 +13,7 @@
 namespace fpemu {
 
 // What the printer answers to one command: accepted or refused, with the
-// printer's status and error codes (documented in docs/printer-protocol.md).
+// printer's status and error codes (0..99, listed in docs/emulator.md).
 struct Respuesta {
     bool aceptado = false;
     int estado = 0;
@@ -35,6 +35,8 @@ struct Opciones {
 
 class FiscalEngine {
 public:
+    // Throws std::runtime_error naming the file when the journal or the raw
+    // log cannot be opened for appending.
     explicit FiscalEngine(Opciones opciones = {});
     ~FiscalEngine();
 
@@ -46,14 +48,22 @@ public:
 
     Opciones& opciones();
 
-    // What tests read back.
-    bool documentoAbierto() const;
+    // What tests read back. Amounts in hundredths.
+    bool documentoAbierto() const;     // an invoice or a credit note
     bool esNotaCredito() const;
-    qint64 subtotalCentimos() const;   // open document
+    bool noFiscalAbierto() const;      // a kitchen ticket
+    qint64 subtotalCentimos() const;   // open document, before tax
     qint64 impuestoCentimos() const;   // open document
-    qint64 totalDiaCentimos() const;
+    qint64 porPagarCentimos() const;   // open document: subtotal + tax - paid
+    qint64 totalDiaCentimos() const;   // invoices of the day, tax included (S1 position 5)
     int ultimaFactura() const;
-    int documentosDelDia() const;
+    int documentosDelDia() const;      // invoices of the day (S1 position 34)
+    qint64 notasCreditoDiaCentimos() const;  // credit notes of the day, tax included
+    int ultimaNotaCredito() const;
+    int notasCreditoDelDia() const;
+    int ultimoNoFiscal() const;        // last kitchen ticket
+    int ultimoReporteZ() const;
+    int codigoEstado() const;          // the status code every answer carries
 
 private:
     struct Estado;
