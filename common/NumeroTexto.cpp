@@ -4,7 +4,6 @@
 
 #include <QLocale>
 
-#include <cstdio>
 #include <locale>
 #include <sstream>
 
@@ -12,9 +11,10 @@ namespace numero {
 
 namespace {
 
-// The C library's number formatting follows whatever LC_NUMERIC the process
-// set (Qt sets it from the environment), so numbers are formed with the
-// classic "." and then given the default QLocale's separators here.
+// The C library's printf follows whatever LC_NUMERIC the process set (Qt's
+// application object sets it from the environment, so "%.2Lf" may give a
+// comma), so numbers are formed in the classic locale and then given the
+// default QLocale's separators here.
 QString conSeparadores(QString clasico, bool agrupar)
 {
     const QLocale loc;
@@ -37,11 +37,19 @@ QString conSeparadores(QString clasico, bool agrupar)
     return r;
 }
 
+QString clasico(long double valor, std::ios_base::fmtflags forma, int precision)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.setf(forma, std::ios_base::floatfield);
+    out.precision(precision);
+    out << valor;
+    return QString::fromStdString(out.str());
+}
+
 QString formato(long double valor, bool agrupar)
 {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%.2Lf", valor);
-    QString s = conSeparadores(QString::fromLatin1(buf), agrupar);
+    QString s = conSeparadores(clasico(valor, std::ios_base::fixed, 2), agrupar);
     if (s == QLatin1String("-0") + QLocale().decimalPoint() + QLatin1String("00"))
         s.remove(0, 1);
     return s.rightJustified(8, u' ');
@@ -95,9 +103,8 @@ QString n82(long double valor)
 
 QString general(long double valor)
 {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%.15Lg", valor);
-    QString s = QString::fromLatin1(buf);
+    // No float-field flag: the "%g" form.
+    QString s = clasico(valor, std::ios_base::fmtflags(), 15);
     if (s == QLatin1String("-0"))
         s = QStringLiteral("0");
     return conSeparadores(s, false);

@@ -59,15 +59,17 @@ bool LeerEstatus(const QByteArray& comando);
 // them). Throws Error naming the file when it is missing.
 QString LeerRespuesta(const QString& archivo);
 
-// Fields of the answers, 1-based position and width.
+// Fields of the answers, 1-based position and width; an amount field also
+// carries what its number is divided by (0 for a field shown as it stands).
 struct CampoRespuesta {
     int posicion;
     int ancho;
+    long double divisor = 0;
 };
 namespace CamposS2 {
-constexpr CampoRespuesta Subtotal{5, 13};      // hundredths
-constexpr CampoRespuesta Impuesto{19, 13};     // hundredths
-constexpr CampoRespuesta Total{57, 13};        // divided by 10,000,000
+constexpr CampoRespuesta Subtotal{5, 13, 100};
+constexpr CampoRespuesta Impuesto{19, 13, 100};
+constexpr CampoRespuesta Total{57, 13, 10000000};
 constexpr CampoRespuesta Condicion{68, 1};
 }
 namespace CamposS1 {
@@ -78,4 +80,9 @@ constexpr CampoRespuesta Impresora{67, 10};
 constexpr CampoRespuesta Hora{77, 6};
 constexpr CampoRespuesta Fecha{83, 6};
 }
+// The field's text: shorter when it runs past the end, empty when it starts past it.
 QString CampoDe(const QString& respuesta, CampoRespuesta campo);
+// An amount field shown as the labels show it: the text parsed with the
+// process locale, divided by the field's divisor, as "%8.2n". Throws Error
+// naming the text when it is not a number.
+QString ImporteDe(const QString& respuesta, CampoRespuesta campo);

@@ -1,0 +1,153 @@
+#include "UVav_AvudizeZA.h"
+
+#include "Comandos.h"
+#include "NumeroTexto.h"
+#include "TextoArchivo.h"
+
+#include "fpctrl.h"
+
+bool PuertoNoEncontrado = true;
+int EstadoImpresora = 0;
+int ErrorImpresora = 0;
+QString TextoEstatus;
+
+namespace {
+
+// The library answers in an int whose lowest byte is the Boolean.
+bool comoBooleano(int resultado)
+{
+    return (resultado & 0xFF) != 0;
+}
+
+class FpctrlReal final : public FpctrlBackend {
+public:
+    bool OpenFpctrl(const char* puerto) override { return comoBooleano(::OpenFpctrl(puerto)); }
+    bool CheckFprinter() override { return comoBooleano(::CheckFprinter()); }
+    bool CloseFpctrl() override { return comoBooleano(::CloseFpctrl()); }
+    bool SendCmd(int* estado, int* error, const char* comando) override
+    {
+        return comoBooleano(::SendCmd(estado, error, comando));
+    }
+    bool UploadStatusCmd(int* estado, int* error, const char* comando,
+                         const char* archivo) override
+    {
+        return comoBooleano(::UploadStatusCmd(estado, error, comando, archivo));
+    }
+};
+
+FpctrlBackend* instalado = nullptr;
+
+// The library takes an empty text as a null pointer.
+const char* textoC(const QByteArray& texto)
+{
+    return texto.isEmpty() ? nullptr : texto.constData();
+}
+
+bool ProbarPuerto(const QByteArray& puerto)
+{
+    FpctrlBackend& fp = Fpctrl();
+    return fp.OpenFpctrl(textoC(puerto)) && fp.CheckFprinter();
+}
+
+// The given name first, then COM1..COM19. Nothing is closed between
+// candidates: the library copes with an open port that had no printer.
+bool BuscarPuerto(QByteArray& puerto)
+{
+    if (ProbarPuerto(puerto))
+        return true;
+    for (int k = 1; k <= 19; ++k) {
+        puerto = "COM" + QByteArray::number(k);
+        if (ProbarPuerto(puerto))
+            return true;
+    }
+    return false;
+}
+
+bool EnviarSinEstado(const QByteArray& comando)
+{
+    int estado = 0;
+    int error = 0;
+    return EnviarComando(estado, error, comando);
+}
+
+}  // namespace
+
+FpctrlBackend& Fpctrl()
+{
+    static FpctrlReal real;
+    return instalado ? *instalado : real;
+}
+
+void InstalarFpctrl(FpctrlBackend* backend)
+{
+    instalado = backend;
+}
+
+bool AbrirImpresora(QByteArray& puerto)
+{
+    Fpctrl().CloseFpctrl();
+    PuertoNoEncontrado = !BuscarPuerto(puerto);
+    return !PuertoNoEncontrado;
+}
+
+bool EnviarComando(int& estado, int& error, const QByteArray& comando)
+{
+    return Fpctrl().SendCmd(&estado, &error, textoC(comando));
+}
+
+bool EnviarLineasCliente(const QStringList& lineas)
+{
+    // Every line is formed before the first goes out, so a refused list
+    // leaves nothing half-printed.
+    const QList<QByteArray> comandos = comandos::lineasCliente(lineas);
+    bool resultado = false;
+    for (const QByteArray& c : comandos)
+        resultado = EnviarSinEstado(c);
+    return resultado;
+}
+
+bool ImprimirItem(const QByteArray& descripcion, const QByteArray& letraImpuesto,
+                  double precio, double cantidad)
+{
+    return EnviarSinEstado(comandos::lineaVenta(descripcion, letraImpuesto, precio, cantidad));
+}
+
+bool ImprimirDevolucion(const QByteArray& descripcion, const QByteArray& letraImpuesto,
+                        double precio, double cantidad)
+{
+    return EnviarSinEstado(
+        comandos::lineaDevolucion(descripcion, letraImpuesto, precio, cantidad));
+}
+
+bool Subtotal()
+{
+    return EnviarSinEstado(comandos::subtotal());
+}
+
+void Pagar(const QByteArray& codigoPago, double monto)
+{
+    EnviarSinEstado(comandos::pago(codigoPago, monto));
+}
+
+bool LeerEstatus(const QByteArray& comando)
+{
+    const QByteArray archivo = comando + ".txt";
+    int estado = 0;
+    int error = 0;
+    return Fpctrl().UploadStatusCmd(&estado, &error, textoC(comando), archivo.constData());
+}
+
+QString LeerRespuesta(const QString& archivo)
+{
+    return texto::leerTextoUnido(archivo);
+}
+
+QString CampoDe(const QString& respuesta, CampoRespuesta campo)
+{
+    return texto::campo(respuesta, campo.posicion, campo.ancho);
+}
+
+QString ImporteDe(const QString& respuesta, CampoRespuesta campo)
+{
+    return numero::n82(numero::leer(CampoDe(respuesta, campo)) / campo.divisor);
+}
