@@ -1,0 +1,92 @@
+#pragma once
+// The emulator's serial side: a pseudo-terminal whose slave is reachable as
+// "<directorio>/COM<n>", the printer protocol of docs/printer-protocol.md on
+// its master, and the transport faults the tests need. Every command text it
+// receives goes to the FiscalEngine, which owns the printer's state, the
+// journal and the raw log.
+//
+// The server runs on a thread of its own, so a test can drive libfpctrl
+// against it in the same process; fpemu runs it as a program.
+
+#include "FiscalEngine.h"
+
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace fpemu {
+
+// Faults of the line, not of the printer (the engine refuses commands on
+// demand). Commands are counted from 1 as they first arrive, status requests
+// included; a re-sent frame and the enquiry do not count.
+struct FallosTransporte {
+    bool silencioso = false;  // read everything, answer and execute nothing
+    int ocupadoMs = 0;        // signal "busy" this long before each answer
+    int perderAcuseN = 0;     // execute the Nth command but send no acknowledgement
+    int danarN = 0;           // send the acknowledgement of the Nth command with a bad checksum
+    int irseTrasN = 0;        // after the Nth command go away (close the pty, remove the link)
+    int ausenciaMs = 0;       // ... and come back after this long (0: stay away)
+};
+
+struct OpcionesServidor {
+    QString directorio;      // where the COMn link is made; created when missing
+    int puerto = 3;
+    int baudios = 0;         // pace both directions at this rate (10 bits a byte); 0: as fast as it goes
+    int intervaloOcupadoMs = 50;  // how often "busy" is repeated while the printer works
+    FallosTransporte fallos;
+};
+
+class ServidorSerie {
+public:
+    ServidorSerie(FiscalEngine& motor, OpcionesServidor opciones);
+    ~ServidorSerie();
+
+    ServidorSerie(const ServidorSerie&) = delete;
+    ServidorSerie& operator=(const ServidorSerie&) = delete;
+
+    // Opens the pseudo-terminal, makes the link and starts serving on the
+    // server's thread. Throws std::runtime_error naming what failed.
+    void iniciar();
+    // Stops serving, closes the pseudo-terminal and removes the link.
+    void detener();
+
+    // The link ("<directorio>/COM<n>") and the slave device it points at
+    // (empty while away).
+    QString enlace() const;
+    QString esclavo() const;
+
+    // Goes away: closes the pseudo-terminal, so a client holding the port sees
+    // it hang up, and removes the link. Done when the call returns.
+    void irse();
+    // Comes back on a new pseudo-terminal and makes the link again.
+    void volver();
+
+    FallosTransporte fallos() const;
+    void cambiarFallos(const FallosTransporte& f);
+
+    int comandosRecibidos() const { return comandos_.load(); }
+    qint64 bytesRecibidos() const { return recibidos_.load(); }
+    qint64 bytesEnviados() const { return enviados_.load(); }
+
+    // Runs `f` with the engine while no command is being executed.
+    void conMotor(const std::function<void(FiscalEngine&)>& f);
+
+private:
+    struct Interno;
+    std::unique_ptr<Interno> d;
+    std::atomic<int> comandos_{0};
+    std::atomic<qint64> recibidos_{0};
+    std::atomic<qint64> enviados_{0};
+
+    void bucle();
+    void enHilo(const std::function<void()>& f);
+    void abrirPty();
+    void cerrarPty();
+};
+
+}  // namespace fpemu

@@ -1,0 +1,132 @@
+// fpemu: the fiscal printer emulator as a program. Serves one printer on a
+// pseudo-terminal until SIGINT or SIGTERM, then removes its port link.
+
+#include "FiscalEngine.h"
+#include "ServidorSerie.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <pthread.h>
+
+namespace {
+
+int entero(const QCommandLineParser& p, const QString& opcion, bool& ok)
+{
+    if (!p.isSet(opcion))
+        return 0;
+    bool bien = false;
+    const int v = p.value(opcion).toInt(&bien);
+    if (!bien || v < 0) {
+        std::fprintf(stderr, "fpemu: --%s needs a whole number of 0 or more, not \"%s\"\n",
+                     qPrintable(opcion), qPrintable(p.value(opcion)));
+        ok = false;
+    }
+    return v;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Signals are taken by sigwait below, never by the server's thread.
+    sigset_t senales;
+    sigemptyset(&senales);
+    sigaddset(&senales, SIGINT);
+    sigaddset(&senales, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &senales, nullptr);
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("fpemu"));
+
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral(
+        "Fiscal printer emulator: serves the printer protocol on a pseudo-terminal\n"
+        "linked as <dir>/COM<port>. Talk to it through libfpctrl with FPCTRL_PORTS=<dir>."));
+    p.addHelpOption();
+    p.addOptions({
+        {"dir", "Directory for the port link (default: ./ports).", "dir", "ports"},
+        {"port", "Port number n of COMn (default: 3).", "n", "3"},
+        {"id", "Printer identification, 10 characters.", "id"},
+        {"password", "Cashier password of the \"5\" log-on, 5 digits.", "digits"},
+        {"journal", "Journal file (default: standard output).", "file"},
+        {"log", "Raw log file, one command per line (default: standard output).", "file"},
+        {"baud", "Pace the line at this baud rate (default: unpaced).", "rate"},
+        {"refuse-text", "Refuse this exact command text.", "text"},
+        {"refuse-nth", "Refuse the Nth command.", "n"},
+        {"silent", "Answer nothing at all."},
+        {"busy-ms", "Signal busy this long before each answer.", "ms"},
+        {"drop-ack", "Execute the Nth command but lose its acknowledgement.", "n"},
+        {"garble", "Send the acknowledgement of the Nth command damaged.", "n"},
+        {"away-after", "Go away (close the port, remove the link) after the Nth command.", "n"},
+        {"away-ms", "Come back this long after going away (default: stay away).", "ms"},
+    });
+    p.process(app);
+
+    bool ok = true;
+    fpemu::Opciones motor;
+    if (p.isSet("id")) {
+        const QByteArray id = p.value("id").toLatin1();
+        if (id.size() != 10) {
+            std::fprintf(stderr, "fpemu: --id needs exactly 10 characters, not \"%s\"\n", id.constData());
+            ok = false;
+        }
+        motor.identificacion = id;
+    }
+    if (p.isSet("password")) {
+        const QByteArray clave = p.value("password").toLatin1();
+        bool digitos = clave.size() == 5;
+        for (char c : clave)
+            digitos = digitos && c >= '0' && c <= '9';
+        if (!digitos) {
+            std::fprintf(stderr, "fpemu: --password needs exactly 5 digits, not \"%s\"\n", clave.constData());
+            ok = false;
+        }
+        motor.clave = clave;
+    }
+    motor.diario = p.value("journal");
+    motor.registro = p.value("log");
+    motor.rechazarTexto = p.value("refuse-text").toLatin1();
+    motor.rechazarN = entero(p, "refuse-nth", ok);
+
+    fpemu::OpcionesServidor servidor;
+    servidor.directorio = QDir(p.value("dir")).absolutePath();
+    bool puertoBien = false;
+    servidor.puerto = p.value("port").toInt(&puertoBien);
+    if (!puertoBien || servidor.puerto < 1) {
+        std::fprintf(stderr, "fpemu: --port needs a number of 1 or more, not \"%s\"\n", qPrintable(p.value("port")));
+        ok = false;
+    }
+    servidor.baudios = entero(p, "baud", ok);
+    servidor.fallos.silencioso = p.isSet("silent");
+    servidor.fallos.ocupadoMs = entero(p, "busy-ms", ok);
+    servidor.fallos.perderAcuseN = entero(p, "drop-ack", ok);
+    servidor.fallos.danarN = entero(p, "garble", ok);
+    servidor.fallos.irseTrasN = entero(p, "away-after", ok);
+    servidor.fallos.ausenciaMs = entero(p, "away-ms", ok);
+    if (!ok)
+        return 2;
+
+    try {
+        fpemu::FiscalEngine engine(motor);
+        fpemu::ServidorSerie serie(engine, servidor);
+        serie.iniciar();
+        std::printf("fpemu: fiscal printer on COM%d: %s -> %s\n"
+                    "fpemu: talk to it with FPCTRL_PORTS=%s and the port name \"COM%d\"\n"
+                    "fpemu: Ctrl+C stops it\n",
+                    servidor.puerto, qPrintable(serie.enlace()), qPrintable(serie.esclavo()),
+                    qPrintable(servidor.directorio), servidor.puerto);
+        std::fflush(stdout);
+        int senal = 0;
+        sigwait(&senales, &senal);
+        serie.detener();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fpemu: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

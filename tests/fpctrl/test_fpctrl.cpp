@@ -1,0 +1,543 @@
+// libfpctrl against the emulator over a real pseudo-terminal, and against a
+// scripted fake printer for answers no sound printer sends.
+
+#include "FiscalEngine.h"
+#include "ServidorSerie.h"
+#include "TextoArchivo.h"
+#include "Trama.h"
+#include "fpctrl.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using fpframe::Trama;
+
+// Polls a condition until it holds or the deadline passes.
+bool esperar(const std::function<bool()>& cond, int ms = 5000)
+{
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() >= fin)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+QByteArray lineaVenta(const char* precio = "0000002500")
+{
+    return QByteArray("!") + precio + "00001000" + QByteArray("Cafe con leche").leftJustified(40, ' ');
+}
+
+QByteArray leerArchivo(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every test gets its own directory for the port links, the status answer
+// files (the current directory) and the printer's journal and raw log.
+class ConDirectorio : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString anterior;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        anterior = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        qputenv("FPCTRL_PORTS", QFile::encodeName(dir.filePath("ports")));
+        qputenv("FPCTRL_TIMEOUT_MS", "300");
+        qunsetenv("FPCTRL_CHECK_MS");
+    }
+
+    void TearDown() override
+    {
+        CloseFpctrl();
+        QDir::setCurrent(anterior);
+    }
+};
+
+class ContraEmulador : public ConDirectorio {
+protected:
+    std::unique_ptr<fpemu::FiscalEngine> motor;
+    std::unique_ptr<fpemu::ServidorSerie> servidor;
+
+    void SetUp() override
+    {
+        ConDirectorio::SetUp();
+        fpemu::Opciones o;
+        o.diario = dir.filePath("diario.txt");
+        o.registro = dir.filePath("registro.txt");
+        o.reloj = [] { return QDateTime(QDate(2024, 5, 17), QTime(10, 30, 15)); };
+        motor = std::make_unique<fpemu::FiscalEngine>(o);
+        fpemu::OpcionesServidor so;
+        so.directorio = dir.filePath("ports");
+        so.puerto = 3;
+        so.intervaloOcupadoMs = 40;
+        servidor = std::make_unique<fpemu::ServidorSerie>(*motor, so);
+        servidor->iniciar();
+        ASSERT_TRUE(OpenFpctrl("COM3"));
+    }
+
+    void TearDown() override
+    {
+        ConDirectorio::TearDown();
+        servidor.reset();
+        motor.reset();
+    }
+
+    // Sets faults that apply to the next command sent.
+    void fallarEnElSiguiente(const std::function<void(fpemu::FallosTransporte&, int)>& ajustar)
+    {
+        auto f = servidor->fallos();
+        ajustar(f, servidor->comandosRecibidos() + 1);
+        servidor->cambiarFallos(f);
+    }
+
+    qint64 subtotal()
+    {
+        qint64 v = -1;
+        servidor->conMotor([&](fpemu::FiscalEngine& m) { v = m.subtotalCentimos(); });
+        return v;
+    }
+
+    QByteArray respuestaDelMotor(const QByteArray& pedido)
+    {
+        QByteArray t;
+        servidor->conMotor([&](fpemu::FiscalEngine& m) { t = m.estado(pedido).texto; });
+        return t;
+    }
+
+    int vecesEnElRegistro(const QByteArray& comando)
+    {
+        return int(leerArchivo(dir.filePath("registro.txt")).split('\n').count(comando));
+    }
+};
+
+TEST_F(ContraEmulador, AbreCompruebaYCierra)
+{
+    EXPECT_TRUE(CheckFprinter());
+    EXPECT_TRUE(CloseFpctrl());
+    EXPECT_FALSE(CheckFprinter());
+    EXPECT_TRUE(CloseFpctrl());  // closing twice is harmless
+
+    int s = 0, e = 0;
+    EXPECT_FALSE(SendCmd(&s, &e, "3"));
+    EXPECT_EQ(s, FPCTRL_ESTADO_SIN_RESPUESTA);
+    EXPECT_EQ(e, FPCTRL_ERROR_SIN_PUERTO);
+    EXPECT_FALSE(UploadStatusCmd(&s, &e, "S1", "S1.txt"));
+    EXPECT_EQ(e, FPCTRL_ERROR_SIN_PUERTO);
+
+    EXPECT_TRUE(OpenFpctrl("COM3"));
+    EXPECT_TRUE(CheckFprinter());
+}
+
+TEST_F(ContraEmulador, NombresDePuerto)
+{
+    const struct {
+        const char* nombre;
+        bool abre;
+    } casos[] = {
+        {"COM3", true}, {"com3", true}, {"COM03", true},
+        {"COM4", false},  // no link: fails at once, nothing waits for it
+        {"COM", false},   {"COM3 ", false}, {"LPT1", false}, {"", false}, {nullptr, false},
+        {"/dev/ptmx", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre ? c.nombre : "(null)");
+        EXPECT_EQ(bool(OpenFpctrl(c.nombre)), c.abre);
+        EXPECT_EQ(bool(CheckFprinter()), c.abre);  // a failed open leaves no port open
+    }
+}
+
+TEST_F(ContraEmulador, SinDirectorioDePuertosSonLosSerieDeLinux)
+{
+    qunsetenv("FPCTRL_PORTS");
+    // COM0 maps to no device at all; COM250 to /dev/ttyS249, which no machine has.
+    EXPECT_FALSE(OpenFpctrl("COM0"));
+    EXPECT_FALSE(OpenFpctrl("COM250"));
+    EXPECT_FALSE(CheckFprinter());
+}
+
+TEST_F(ContraEmulador, ComandosAceptadosYRechazados)
+{
+    int s = -1, e = -1;
+    EXPECT_TRUE(SendCmd(&s, &e, lineaVenta().constData()));
+    EXPECT_EQ(e, 0);
+    EXPECT_LT(s, 100);
+    EXPECT_EQ(subtotal(), 2500);
+
+    // Refused by the printer: its own codes come back, nothing changes.
+    const char* rechazados[] = {"!00000025", "zzz", "I0Z"};
+    for (const char* c : rechazados) {
+        SCOPED_TRACE(c);
+        s = e = -1;
+        EXPECT_FALSE(SendCmd(&s, &e, c));
+        EXPECT_GT(e, 0);
+        EXPECT_LT(e, 100);
+        EXPECT_EQ(subtotal(), 2500);
+    }
+
+    // Null out-values are simply not written.
+    EXPECT_TRUE(SendCmd(nullptr, nullptr, "3"));
+}
+
+TEST_F(ContraEmulador, TextoDeWindows1252ViajaByteAByte)
+{
+    const QByteArray venta = "!000000250000001000" + QByteArray("Caf\xe9 \xf1" "and\xfa \x80 ").leftJustified(40, ' ');
+    EXPECT_TRUE(SendCmd(nullptr, nullptr, venta.constData()));
+    EXPECT_EQ(vecesEnElRegistro(venta), 1);
+}
+
+TEST_F(ContraEmulador, EstadoEnArchivoConLosCamposDelMotor)
+{
+    ASSERT_TRUE(SendCmd(nullptr, nullptr, lineaVenta().constData()));
+    int s = -1, e = -1;
+    ASSERT_TRUE(UploadStatusCmd(&s, &e, "S2", "S2.txt"));
+    EXPECT_EQ(e, 0);
+    // A relative name lands in the current directory, byte for byte.
+    const QByteArray s2 = leerArchivo(dir.filePath("S2.txt"));
+    EXPECT_EQ(s2, respuestaDelMotor("S2"));
+    const QString texto = texto::leerTextoUnido(dir.filePath("S2.txt"));
+    EXPECT_EQ(texto::campo(texto, 5, 13), "0000000002500");
+    EXPECT_EQ(texto::campo(texto, 19, 13), "0000000000300");
+
+    ASSERT_TRUE(UploadStatusCmd(&s, &e, "S1", "S1.txt"));
+    EXPECT_EQ(leerArchivo(dir.filePath("S1.txt")), respuestaDelMotor("S1"));
+    EXPECT_EQ(texto::campo(texto::leerTextoUnido(dir.filePath("S1.txt")), 67, 10), "ZPA0000001");
+}
+
+TEST_F(ContraEmulador, SinRespuestaNoSeEscribeArchivo)
+{
+    QFile viejo(dir.filePath("S2.txt"));
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("respuesta anterior\r\n");
+    viejo.close();
+
+    int s = -1, e = -1;
+    // Refused by the printer.
+    EXPECT_FALSE(UploadStatusCmd(&s, &e, "S9", "S2.txt"));
+    EXPECT_GT(e, 0);
+    EXPECT_LT(e, 100);
+    EXPECT_FALSE(UploadStatusCmd(&s, &e, nullptr, "S2.txt"));
+    EXPECT_LT(e, 100);
+    // No answer at all.
+    fallarEnElSiguiente([](auto& f, int) { f.silencioso = true; });
+    EXPECT_FALSE(UploadStatusCmd(&s, &e, "S2", "S2.txt"));
+    EXPECT_EQ(e, FPCTRL_ERROR_TIEMPO);
+    EXPECT_EQ(leerArchivo(dir.filePath("S2.txt")), "respuesta anterior\r\n");
+
+    // No file name: nothing is sent, nothing is written.
+    fallarEnElSiguiente([](auto& f, int) { f.silencioso = false; });
+    const int antes = servidor->comandosRecibidos();
+    EXPECT_FALSE(UploadStatusCmd(&s, &e, "S2", nullptr));
+    EXPECT_EQ(e, FPCTRL_ERROR_ARCHIVO);
+    EXPECT_FALSE(UploadStatusCmd(&s, &e, "S2", ""));
+    EXPECT_EQ(servidor->comandosRecibidos(), antes);
+
+    // A file that cannot be written (a directory stands in its place).
+    ASSERT_TRUE(QDir(dir.path()).mkdir("S3.txt"));
+    EXPECT_FALSE(UploadStatusCmd(&s, &e, "S3", "S3.txt"));
+    EXPECT_EQ(e, FPCTRL_ERROR_ARCHIVO);
+}
+
+TEST_F(ContraEmulador, TextoVacioComoNulo)
+{
+    int s = -1, e = -1;
+    EXPECT_FALSE(SendCmd(&s, &e, nullptr));
+    EXPECT_GT(e, 0);
+    EXPECT_LT(e, 100);  // the printer refused the empty command
+    EXPECT_FALSE(SendCmd(&s, &e, ""));
+    EXPECT_EQ(subtotal(), 0);
+    EXPECT_TRUE(CheckFprinter());
+}
+
+TEST_F(ContraEmulador, ImpresoraMudaSeAbandonaTrasUnTiempo)
+{
+    fallarEnElSiguiente([](auto& f, int) { f.silencioso = true; });
+    int s = -1, e = -1;
+    EXPECT_FALSE(SendCmd(&s, &e, lineaVenta().constData()));
+    EXPECT_EQ(s, FPCTRL_ESTADO_SIN_RESPUESTA);
+    EXPECT_EQ(e, FPCTRL_ERROR_TIEMPO);
+    EXPECT_FALSE(CheckFprinter());
+    EXPECT_EQ(subtotal(), 0);
+}
+
+TEST_F(ContraEmulador, ImpresoraOcupadaSeEspera)
+{
+    // Busy for three times the time-out: only the busy signals keep the call waiting.
+    fallarEnElSiguiente([](auto& f, int) { f.ocupadoMs = 900; });
+    int s = -1, e = -1;
+    EXPECT_TRUE(SendCmd(&s, &e, lineaVenta().constData()));
+    EXPECT_EQ(e, 0);
+    EXPECT_EQ(subtotal(), 2500);
+    EXPECT_EQ(vecesEnElRegistro(lineaVenta()), 1);
+}
+
+TEST_F(ContraEmulador, AcusePerdidoODanadoNoEjecutaDosVeces)
+{
+    // The library re-sends; the printer knows the frame and answers it again.
+    const struct {
+        const char* nombre;
+        void (*fallo)(fpemu::FallosTransporte&, int);
+    } casos[] = {
+        {"acuse perdido", [](fpemu::FallosTransporte& f, int n) { f.perderAcuseN = n; }},
+        {"acuse danado", [](fpemu::FallosTransporte& f, int n) { f.danarN = n; }},
+    };
+    qint64 esperado = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        fallarEnElSiguiente(c.fallo);
+        int s = -1, e = -1;
+        EXPECT_TRUE(SendCmd(&s, &e, lineaVenta().constData()));
+        EXPECT_EQ(e, 0);
+        esperado += 2500;
+        EXPECT_EQ(subtotal(), esperado);
+
+        fallarEnElSiguiente(c.fallo);
+        EXPECT_TRUE(UploadStatusCmd(&s, &e, "S2", "S2.txt"));
+        EXPECT_EQ(leerArchivo(dir.filePath("S2.txt")), respuestaDelMotor("S2"));
+    }
+    EXPECT_EQ(vecesEnElRegistro(lineaVenta()), 2);
+    // The same text sent again on purpose is a new command.
+    EXPECT_TRUE(SendCmd(nullptr, nullptr, lineaVenta().constData()));
+    EXPECT_EQ(subtotal(), esperado + 2500);
+}
+
+TEST_F(ContraEmulador, SeVaYVuelve)
+{
+    ASSERT_TRUE(SendCmd(nullptr, nullptr, lineaVenta().constData()));
+    servidor->irse();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("ports/COM3")));
+
+    int s = -1, e = -1;
+    EXPECT_FALSE(SendCmd(&s, &e, "3"));
+    EXPECT_EQ(e, FPCTRL_ERROR_DISPOSITIVO);
+    EXPECT_FALSE(SendCmd(&s, &e, "3"));  // the lost port is closed
+    EXPECT_EQ(e, FPCTRL_ERROR_SIN_PUERTO);
+    EXPECT_FALSE(OpenFpctrl("COM3"));
+
+    servidor->volver();
+    ASSERT_TRUE(OpenFpctrl("COM3"));
+    EXPECT_TRUE(CheckFprinter());
+    EXPECT_TRUE(SendCmd(&s, &e, lineaVenta().constData()));
+    EXPECT_EQ(subtotal(), 5000);  // the printer kept its document
+}
+
+TEST_F(ContraEmulador, DesapareceAMitadDeUnComando)
+{
+    // Executes, then closes the line without a word.
+    fallarEnElSiguiente([](auto& f, int n) {
+        f.perderAcuseN = n;
+        f.irseTrasN = n;
+    });
+    int s = -1, e = -1;
+    EXPECT_FALSE(SendCmd(&s, &e, lineaVenta().constData()));
+    EXPECT_EQ(s, FPCTRL_ESTADO_SIN_RESPUESTA);
+    EXPECT_EQ(e, FPCTRL_ERROR_DISPOSITIVO);
+    EXPECT_FALSE(CheckFprinter());
+}
+
+// A printer of the test's own that answers every frame it reads with
+// whatever the test scripts: answers no emulator fault produces.
+class ImpresoraFalsa {
+public:
+    using Guion = std::function<QByteArray(const Trama&)>;
+
+    ImpresoraFalsa(const QString& enlace, Guion guion) : guion_(std::move(guion))
+    {
+        maestro_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        grantpt(maestro_);
+        unlockpt(maestro_);
+        esclavo_ = ::open(ptsname(maestro_), O_RDWR | O_NOCTTY);
+        termios t{};
+        tcgetattr(esclavo_, &t);
+        cfmakeraw(&t);
+        tcsetattr(esclavo_, TCSANOW, &t);
+        QDir().mkpath(QFileInfo(enlace).path());
+        QFile::link(QString::fromLocal8Bit(ptsname(maestro_)), enlace);
+        hilo_ = std::thread([this] { servir(); });
+    }
+
+    ~ImpresoraFalsa()
+    {
+        parar_ = true;
+        hilo_.join();
+        ::close(esclavo_);
+        ::close(maestro_);
+    }
+
+    int pedidos() const { return pedidos_; }
+
+private:
+    void servir()
+    {
+        fpframe::Lector lector;
+        while (!parar_) {
+            pollfd p{maestro_, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            char buf[256];
+            const ssize_t n = ::read(maestro_, buf, sizeof buf);
+            for (ssize_t i = 0; i < n; ++i) {
+                if (lector.empujar(buf[i]) != fpframe::Lector::TRAMA)
+                    continue;
+                ++pedidos_;
+                escribir(guion_(lector.trama()));
+            }
+        }
+    }
+
+    void escribir(const QByteArray& b)
+    {
+        qsizetype hecho = 0;
+        while (hecho < b.size() && !parar_) {
+            const ssize_t n = ::write(maestro_, b.constData() + hecho, size_t(b.size() - hecho));
+            if (n > 0) {
+                hecho += n;
+                continue;
+            }
+            pollfd p{maestro_, POLLOUT, 0};
+            if (::poll(&p, 1, 100) <= 0)
+                return;  // nobody reads any more
+        }
+    }
+
+    Guion guion_;
+    int maestro_ = -1;
+    int esclavo_ = -1;
+    std::atomic<bool> parar_{false};
+    std::atomic<int> pedidos_{0};
+    std::thread hilo_;
+};
+
+Trama respuesta(const Trama& pedido, char tipo, const QByteArray& datos)
+{
+    Trama t;
+    t.secuencia = pedido.secuencia;
+    t.tipo = tipo;
+    t.datos = datos;
+    return t;
+}
+
+using ContraImpresoraFalsa = ConDirectorio;
+
+TEST_F(ContraImpresoraFalsa, RespuestasQueNoSirven)
+{
+    qputenv("FPCTRL_TIMEOUT_MS", "150");
+    const struct {
+        const char* nombre;
+        ImpresoraFalsa::Guion guion;
+        int error;
+    } casos[] = {
+        {"solo basura", [](const Trama&) { return QByteArray("\xff\x00 ruido \x10\x03", 11); }, FPCTRL_ERROR_TIEMPO},
+        {"siempre danada",
+         [](const Trama& p) { return fpframe::codificar(respuesta(p, fpframe::ACEPTA, "00000000"), true); },
+         FPCTRL_ERROR_TRAMA},
+        {"siempre repita", [](const Trama&) { return fpframe::codificar(respuesta({}, fpframe::REPITA, {})); },
+         FPCTRL_ERROR_TRAMA},
+        {"codigos ilegibles", [](const Trama& p) { return fpframe::codificar(respuesta(p, fpframe::ACEPTA, "ok")); },
+         FPCTRL_ERROR_TRAMA},
+        {"secuencia ajena",
+         [](const Trama& p) {
+             Trama t = respuesta(p, fpframe::ACEPTA, "00000000");
+             t.secuencia = quint8(p.secuencia + 1);
+             return fpframe::codificar(t);
+         },
+         FPCTRL_ERROR_TIEMPO},
+        {"ocupada y luego muda",
+         [](const Trama& p) {
+             return p.intento == 0 ? fpframe::codificar(respuesta(p, fpframe::OCUPADO, {})) : QByteArray();
+         },
+         FPCTRL_ERROR_TIEMPO},
+        {"trama sin fin", [](const Trama&) { return fpframe::STX + QByteArray(70000, 'x'); }, FPCTRL_ERROR_TRAMA},
+    };
+    int puerto = 10;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QByteArray nombre = "COM" + QByteArray::number(++puerto);
+        ImpresoraFalsa falsa(dir.filePath("ports/" + nombre), c.guion);
+        ASSERT_TRUE(OpenFpctrl(nombre.constData()));
+        int s = -1, e = -1;
+        EXPECT_FALSE(SendCmd(&s, &e, "3"));
+        EXPECT_EQ(s, FPCTRL_ESTADO_SIN_RESPUESTA);
+        EXPECT_EQ(e, c.error);
+        EXPECT_LE(falsa.pedidos(), 4);  // re-sends are bounded
+        EXPECT_FALSE(UploadStatusCmd(&s, &e, "S1", "S1.txt"));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("S1.txt")));
+        CloseFpctrl();
+    }
+}
+
+TEST_F(ContraImpresoraFalsa, ReenvioConLaMismaSecuencia)
+{
+    // Answers only the second send: the re-send must carry the same number.
+    std::atomic<int> primera{-1};
+    ImpresoraFalsa falsa(dir.filePath("ports/COM9"), [&](const Trama& p) {
+        if (p.intento == 0) {
+            primera = p.secuencia;
+            return QByteArray();
+        }
+        return fpframe::codificar(respuesta(p, p.secuencia == primera ? fpframe::ACEPTA : fpframe::RECHAZA, "00010000"));
+    });
+    ASSERT_TRUE(OpenFpctrl("COM9"));
+    int s = -1, e = -1;
+    EXPECT_TRUE(SendCmd(&s, &e, "3"));
+    EXPECT_EQ(s, 1);
+    EXPECT_EQ(e, 0);
+}
+
+TEST_F(ConDirectorio, ElProgramaFpemu)
+{
+    QProcess fpemu;
+    fpemu.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    fpemu.start(QStringLiteral(FPEMU_BIN),
+                {"--dir", dir.filePath("ports"), "--port", "5", "--id", "ZZT0000042", "--journal",
+                 dir.filePath("diario.txt"), "--log", dir.filePath("registro.txt")});
+    ASSERT_TRUE(fpemu.waitForStarted());
+    // Ready once its link is there.
+    ASSERT_TRUE(esperar([&] { return QFileInfo::exists(dir.filePath("ports/COM5")); }));
+
+    ASSERT_TRUE(OpenFpctrl("COM5"));
+    EXPECT_TRUE(CheckFprinter());
+    EXPECT_TRUE(SendCmd(nullptr, nullptr, lineaVenta().constData()));
+    EXPECT_TRUE(UploadStatusCmd(nullptr, nullptr, "S1", "S1.txt"));
+    EXPECT_EQ(texto::campo(texto::leerTextoUnido(dir.filePath("S1.txt")), 67, 10), "ZZT0000042");
+    CloseFpctrl();
+
+    fpemu.terminate();
+    ASSERT_TRUE(fpemu.waitForFinished());
+    EXPECT_EQ(fpemu.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(fpemu.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo(dir.filePath("ports/COM5")).isSymLink());
+    EXPECT_TRUE(leerArchivo(dir.filePath("registro.txt")).contains(lineaVenta()));
+    EXPECT_TRUE(fpemu.readAllStandardOutput().contains("FPCTRL_PORTS="));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

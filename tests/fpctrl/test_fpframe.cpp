@@ -1,0 +1,144 @@
+// The frame codec both ends of the printer line share.
+
+#include "Trama.h"
+
+#include <QList>
+
+#include <gtest/gtest.h>
+
+using fpframe::Lector;
+using fpframe::Trama;
+
+namespace {
+
+// Feeds bytes and collects what the reader made of them.
+struct Lectura {
+    QList<Trama> tramas;
+    int malas = 0;
+};
+
+Lectura leer(const QByteArray& bytes)
+{
+    Lector l;
+    Lectura r;
+    for (char b : bytes) {
+        switch (l.empujar(b)) {
+        case Lector::TRAMA: r.tramas << l.trama(); break;
+        case Lector::MALA: ++r.malas; break;
+        case Lector::NADA: break;
+        }
+    }
+    return r;
+}
+
+Trama trama(quint8 sec, char tipo, const QByteArray& datos, quint8 intento = 0)
+{
+    Trama t;
+    t.secuencia = sec;
+    t.tipo = tipo;
+    t.intento = intento;
+    t.datos = datos;
+    return t;
+}
+
+QByteArray todosLosBytes()
+{
+    QByteArray b;
+    for (int i = 0; i < 256; ++i)
+        b += char(i);
+    return b;
+}
+
+}  // namespace
+
+TEST(Trama, IdaYVueltaDeCualquierContenido)
+{
+    const struct {
+        const char* nombre;
+        Trama t;
+    } casos[] = {
+        {"sin datos", trama(1, fpframe::CONSULTA, {})},
+        {"linea de venta", trama(7, fpframe::COMANDO, "!000000250000001000Café con leche ñ €" + QByteArray(22, ' '))},
+        {"bytes de control en los datos", trama(9, fpframe::COMANDO, QByteArray("\x02\x03\x10\x02\x22", 5))},
+        {"secuencia e intento que son marcas", trama(fpframe::STX, fpframe::COMANDO, "3", fpframe::DLE)},
+        {"los 256 valores", trama(255, fpframe::ACEPTA, todosLosBytes(), 3)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QByteArray linea = fpframe::codificar(c.t);
+        EXPECT_EQ(linea.front(), fpframe::STX);
+        EXPECT_EQ(linea.back(), fpframe::ETX);
+        // A marker never shows inside the frame.
+        EXPECT_FALSE(linea.mid(1, linea.size() - 2).contains(fpframe::STX));
+        EXPECT_FALSE(linea.mid(1, linea.size() - 2).contains(fpframe::ETX));
+        const Lectura r = leer(linea);
+        ASSERT_EQ(r.tramas.size(), 1);
+        EXPECT_EQ(r.malas, 0);
+        EXPECT_EQ(r.tramas[0].secuencia, c.t.secuencia);
+        EXPECT_EQ(r.tramas[0].tipo, c.t.tipo);
+        EXPECT_EQ(r.tramas[0].intento, c.t.intento);
+        EXPECT_EQ(r.tramas[0].datos, c.t.datos);
+    }
+}
+
+TEST(Trama, LineasDanadasOConBasura)
+{
+    const QByteArray buena = fpframe::codificar(trama(5, fpframe::COMANDO, "I0X"));
+    QByteArray bitCambiado = buena;
+    bitCambiado[4] = char(bitCambiado[4] ^ 0x01);
+    QByteArray escapeInvalido = buena;
+    escapeInvalido.insert(3, QByteArray("\x10" "A", 2));
+
+    const struct {
+        const char* nombre;
+        QByteArray linea;
+        int tramas;
+        int malas;
+    } casos[] = {
+        {"checksum alterado", fpframe::codificar(trama(5, fpframe::COMANDO, "I0X"), true), 0, 1},
+        {"un bit cambiado", bitCambiado, 0, 1},
+        {"basura antes y despues", "zz\xff\x01" + buena + "\x7f\x00q", 1, 0},
+        {"solo basura", QByteArray("hola \x10\x03\x03 mundo", 14), 0, 0},
+        {"cortada por la siguiente", buena.left(5) + buena, 1, 1},
+        {"cuerpo demasiado corto", QByteArray("\x02\x01" "C\x03", 4), 0, 1},
+        {"escape que no es marca", escapeInvalido, 0, 1},
+        {"demasiado larga", fpframe::codificar(trama(1, fpframe::ACEPTA, QByteArray(fpframe::MAX_CUERPO, 'x'))) + buena, 1, 1},
+        {"ETX tras un escape", QByteArray("\x02\x01" "C\x00\x10\x03", 6) + buena, 1, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const Lectura r = leer(c.linea);
+        EXPECT_EQ(r.tramas.size(), c.tramas);
+        EXPECT_EQ(r.malas, c.malas);
+        for (const Trama& t : r.tramas)
+            EXPECT_EQ(t.datos, "I0X");
+    }
+}
+
+TEST(Trama, CodigosDeLosAcuses)
+{
+    EXPECT_EQ(fpframe::codificarCodigos(1, 0), "00010000");
+    EXPECT_EQ(fpframe::codificarCodigos(-5, 123456), "00009999");
+
+    const struct {
+        QByteArray datos;
+        bool valido;
+        int estado;
+        int error;
+    } casos[] = {
+        {"00030015", true, 3, 15},
+        {"00000000texto del S1", true, 0, 0},
+        {"0003001", false, 0, 0},
+        {"0003 015", false, 0, 0},
+        {"", false, 0, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.datos.constData());
+        int estado = -1, error = -1;
+        EXPECT_EQ(fpframe::leerCodigos(c.datos, estado, error), c.valido);
+        if (c.valido) {
+            EXPECT_EQ(estado, c.estado);
+            EXPECT_EQ(error, c.error);
+        }
+    }
+}
