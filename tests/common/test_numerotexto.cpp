@@ -11,6 +11,8 @@
 
 #include <clocale>
 
+#include "QtEnGtest.h"
+
 #include <gtest/gtest.h>
 
 using namespace numero;

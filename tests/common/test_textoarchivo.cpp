@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "QtEnGtest.h"
+
 #include <gtest/gtest.h>
 
 using namespace texto;

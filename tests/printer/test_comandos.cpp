@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 
+#include "QtEnGtest.h"
+
 #include <gtest/gtest.h>
 
 using namespace comandos;

@@ -1,11 +1,14 @@
 // Answer files as the link reads them and the S1/S2 fields taken from them.
 
 #include "MensajeDeError.h"
+#include "ImportesS2.h"
 #include "UVav_AvudizeZA.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+
+#include "QtEnGtest.h"
 
 #include <gtest/gtest.h>
 
@@ -98,28 +101,13 @@ TEST_F(Respuesta, ImportesDeS2EnLasDosConfiguraciones)
         s2("0000000250000", "0000000002250", "0000002520000") + "\r\n");
     EXPECT_EQ(CampoDe(texto, CamposS2::Condicion), QStringLiteral("0"));
 
-    struct Caso {
-        QLocale locale;
-        const char* subtotal;
-        const char* impuesto;
-        const char* total;
-    };
-    const Caso casos[] = {
-        {QLocale(QLocale::English, QLocale::UnitedStates), "2,500.00", "   22.50", "    0.25"},
-        {QLocale(QLocale::Spanish, QLocale::Venezuela), "2.500,00", "   22,50", "    0,25"},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.locale.name().toStdString());
-        QLocale::setDefault(c.locale);
-        EXPECT_EQ(ImporteDe(texto, CamposS2::Subtotal), QLatin1String(c.subtotal));
-        EXPECT_EQ(ImporteDe(texto, CamposS2::Impuesto), QLatin1String(c.impuesto));
-        EXPECT_EQ(ImporteDe(texto, CamposS2::Total), QLatin1String(c.total));
-    }
+    comprobarImportesS2(texto, {{kEnUs, "2,500.00", "   22.50", "    0.25"},
+                            {kEsVe, "2.500,00", "   22,50", "    0,25"}});
 }
 
 TEST_F(Respuesta, ImporteQueNoEsNumeroNombraElTexto)
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QLocale::setDefault(kEnUs);
     const QString texto = QString::fromLatin1(s2("00000002500x0", "0000000002250", "") + "\r\n");
     const QString msg = mensajeDeError([&] { ImporteDe(texto, CamposS2::Subtotal); });
     EXPECT_TRUE(msg.contains(QStringLiteral("00000002500x0"))) << msg.toStdString();
