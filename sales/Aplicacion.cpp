@@ -1,0 +1,87 @@
+#include "Aplicacion.h"
+
+#include "Errores.h"
+
+#include <QMessageBox>
+
+const QString TituloAplicacion = QStringLiteral("Facturación davidev Impresora Fiscal");
+
+namespace {
+bool captura = false;
+QStringList capturados;
+
+QString TextoDe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error& e) {
+        return e.mensaje();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+}  // namespace
+
+Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // The title names the application (message boxes); it is not added to
+    // window captions, which stay each form's own.
+    setApplicationName(TituloAplicacion);
+}
+
+bool Aplicacion::notify(QObject* receptor, QEvent* evento)
+{
+    try {
+        return QApplication::notify(receptor, evento);
+    } catch (...) {
+        MostrarError(std::current_exception());
+        return false;
+    }
+}
+
+void Aplicacion::MostrarError(std::exception_ptr error)
+{
+    Mostrar(TextoDe(error));
+}
+
+void Aplicacion::MostrarMensajeError(const QString& texto)
+{
+    Mostrar(texto);
+}
+
+void Aplicacion::MostrarMensaje(const QString& texto)
+{
+    Mostrar(texto);
+}
+
+void Aplicacion::Mostrar(const QString& texto)
+{
+    if (captura) {
+        capturados.append(texto);
+        return;
+    }
+    QMessageBox caja(QMessageBox::NoIcon, TituloAplicacion, texto, QMessageBox::Ok);
+    caja.exec();
+}
+
+void Aplicacion::FijarCaptura(bool capturar)
+{
+    captura = capturar;
+}
+
+bool Aplicacion::EnCaptura()
+{
+    return captura;
+}
+
+const QStringList& Aplicacion::MensajesCapturados()
+{
+    return capturados;
+}
+
+void Aplicacion::LimpiarMensajes()
+{
+    capturados.clear();
+}

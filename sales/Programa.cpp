@@ -1,0 +1,90 @@
+#include "Programa.h"
+
+#include "Aplicacion.h"
+#include "UMainMorvalin.h"
+#include "UNTS.h"
+#include "URRMain.h"
+#include "UVav_AvudizeZA.h"
+#include "UasistenteDavad614.h"
+#include "Ucliente.h"
+#include "Uproductos.h"
+#include "usistemaimpresora.h"
+
+#include <QFile>
+
+static void CargarRecursosDeEstilo()
+{
+    // The look lives in the static library's resources; make sure they are linked.
+    Q_INIT_RESOURCE(estilos);
+}
+
+namespace programa {
+
+const QString EstiloVisual = QStringLiteral("Sapphire Kamri");
+
+void InicializarModulos()
+{
+    LlenarPalabrasNumero();
+}
+
+bool AplicarEstilo(const QString& nombre)
+{
+    CargarRecursosDeEstilo();
+    QFile hoja(QStringLiteral(":/estilos/%1.qss").arg(nombre));
+    QString texto;
+    if (hoja.open(QIODevice::ReadOnly | QIODevice::Text))
+        texto = QString::fromUtf8(hoja.readAll());
+    if (texto.isEmpty()) {
+        Aplicacion::MostrarMensajeError(
+            QStringLiteral("The visual style \"%1\" cannot be applied: it is not among the "
+                           "program's styles. The program goes on in the default look.")
+                .arg(nombre));
+        return false;
+    }
+    qApp->setStyleSheet(texto);
+    return true;
+}
+
+template <typename Forma>
+static void Crear(Forma*& referencia)
+{
+    referencia = new Forma();
+}
+
+template <typename Forma>
+static void Destruir(Forma*& referencia)
+{
+    Forma* forma = referencia;
+    delete forma;
+    referencia = nullptr;
+}
+
+void CrearFormularios()
+{
+    Crear(FMainFactura);
+    Crear(fAsistenteDavad614);
+    Crear(Fsistema);
+    Crear(FregistroInternet);
+    Crear(FProductos);
+    Crear(Fcliente);
+}
+
+void DestruirFormularios()
+{
+    // The last created goes first; the catalogue keeps its global reference
+    // while it saves, the main window is the last one left.
+    Destruir(Fcliente);
+    Destruir(FProductos);
+    Destruir(FregistroInternet);
+    Destruir(Fsistema);
+    Destruir(fAsistenteDavad614);
+    Destruir(FMainFactura);
+}
+
+void FinalizarModulos()
+{
+    FinalizarUMainMorvalin();
+    TextoEstatus.clear();
+}
+
+}  // namespace programa

@@ -1,0 +1,25 @@
+#pragma once
+// The steps of the program's start and end, shared by the entry Morvalin and
+// by the tests, which build the same set of windows.
+
+#include <QString>
+
+namespace programa {
+
+extern const QString EstiloVisual;  // "Sapphire Kamri"
+
+// Runs each module's initialisation, once, before any form exists.
+void InicializarModulos();
+// Gives the application the named look. When the look cannot be applied a
+// message says so and the default look stays. Returns whether it was applied.
+bool AplicarEstilo(const QString& nombre);
+// Creates the six forms hidden, in order, each in its global reference:
+// FMainFactura, fAsistenteDavad614, Fsistema, FregistroInternet,
+// FProductos (which loads the catalogue), Fcliente.
+void CrearFormularios();
+// Destroys them (the catalogue writes its file) and empties the references.
+void DestruirFormularios();
+// Each module's finalisation, in reverse order: releases the module texts.
+void FinalizarModulos();
+
+}  // namespace programa

@@ -1,0 +1,148 @@
+#include "TablaTotales.h"
+
+#include "Errores.h"
+#include "NumeroTexto.h"
+#include "TextoArchivo.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+std::function<QDate()> relojDePrueba;
+
+// The locale's short date format, with a four-digit year: a two-digit one
+// would lose the century.
+QString FormatoFecha()
+{
+    QString f = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!f.contains(QStringLiteral("yyyy")))
+        f.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return f;
+}
+
+// The field before the n-th TAB (0-based), or an empty text when the line
+// has fewer TABs.
+QString CampoDeLinea(const QString& linea, int n)
+{
+    const QStringList partes = linea.split(u'\t');
+    if (partes.size() <= n + 1)
+        return QString();
+    return partes.at(n);
+}
+}  // namespace
+
+namespace reloj {
+QDate Hoy()
+{
+    return relojDePrueba ? relojDePrueba() : QDate::currentDate();
+}
+
+void FijarHoy(std::function<QDate()> hoy)
+{
+    relojDePrueba = std::move(hoy);
+}
+}  // namespace reloj
+
+void TTablaTotales::Insertar(const QDate& fecha)
+{
+    RegistroTotales r;
+    r.Fecha = fecha;
+    if (cursor_ < 0)
+        cursor_ = 0;
+    registros_.insert(cursor_, r);
+}
+
+bool TTablaTotales::Buscar(const QDate& fecha)
+{
+    if (cursor_ >= 0 && registros_.at(cursor_).Fecha == fecha)
+        return true;
+    for (int i = 0; i < registros_.size(); ++i) {
+        if (registros_.at(i).Fecha == fecha) {
+            cursor_ = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TTablaTotales::Primero()
+{
+    cursor_ = registros_.isEmpty() ? -1 : 0;
+}
+
+void TTablaTotales::Ultimo()
+{
+    cursor_ = registros_.size() - 1;
+}
+
+double& TTablaTotales::Campo(const QString& nombre)
+{
+    if (cursor_ < 0)
+        throw Error(QStringLiteral("The day totals table holds no record"));
+    RegistroTotales& r = registros_[cursor_];
+    if (nombre.compare(QStringLiteral("Total1"), Qt::CaseInsensitive) == 0)
+        return r.Total1;
+    if (nombre.compare(QStringLiteral("Total2"), Qt::CaseInsensitive) == 0)
+        return r.Total2;
+    throw Error(QStringLiteral("Field '%1' not found").arg(nombre));
+}
+
+void TTablaTotales::Vaciar()
+{
+    registros_.clear();
+    cursor_ = -1;
+    noLeidas_.clear();
+}
+
+QString TTablaTotales::TextoFecha(const QDate& fecha)
+{
+    return QLocale().toString(fecha, FormatoFecha());
+}
+
+QDate TTablaTotales::LeerFecha(const QString& texto)
+{
+    const QDate fecha = QLocale().toDate(texto, FormatoFecha());
+    if (!fecha.isValid())
+        throw Error(QStringLiteral("'%1' is not a valid date").arg(texto));
+    return fecha;
+}
+
+QString TTablaTotales::Linea(const RegistroTotales& r)
+{
+    return TextoFecha(r.Fecha) + u'\t' + numero::general(r.Total1) + u'\t'
+           + numero::general(r.Total2) + u'\t';
+}
+
+void TTablaTotales::Cargar(const QString& ruta)
+{
+    if (!QFileInfo::exists(ruta))
+        return;
+    const QStringList lineas = texto::leerLineas(ruta);
+    for (int i = 0; i < lineas.size(); ++i) {
+        const QString& linea = lineas.at(i);
+        RegistroTotales r;
+        try {
+            r.Fecha = LeerFecha(CampoDeLinea(linea, 0));
+            r.Total1 = static_cast<double>(numero::leer(CampoDeLinea(linea, 1)));
+            r.Total2 = static_cast<double>(numero::leer(CampoDeLinea(linea, 2)));
+        } catch (...) {
+            // The failing line and the ones after it are not in the table;
+            // keep them so that no save drops them.
+            noLeidas_ = lineas.mid(i);
+            throw;
+        }
+        Insertar(r.Fecha);
+        registros_[cursor_] = r;
+    }
+}
+
+void TTablaTotales::Guardar(const QString& ruta)
+{
+    QStringList lineas;
+    Primero();
+    for (const RegistroTotales& r : registros_)
+        lineas.append(Linea(r));
+    Ultimo();
+    lineas += noLeidas_;
+    texto::escribirLineas(ruta, lineas);
+}

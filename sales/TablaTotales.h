@@ -1,0 +1,73 @@
+#pragma once
+// The day totals: an in-memory table of one record per date, with a cursor,
+// and its file "Totales.txt". The order rules decide the file's line order:
+//  1. a new record goes in before the record under the cursor (into an empty
+//     table as the only record), and the cursor rests on it;
+//  2. a search tests the record under the cursor first, then the records from
+//     the first to the last; without a match the cursor stays where it was;
+//  3. a change is made in place;
+//  4. a save walks first to last and leaves the cursor on the last record.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+struct RegistroTotales {
+    QDate Fecha;
+    double Total1 = 0.0;
+    double Total2 = 0.0;
+};
+
+class TTablaTotales {
+public:
+    bool Vacia() const { return registros_.isEmpty(); }
+    int Cantidad() const { return registros_.size(); }
+    const QVector<RegistroTotales>& Registros() const { return registros_; }
+    // Index of the record under the cursor, -1 while empty.
+    int Cursor() const { return cursor_; }
+
+    // Rule 1, with both totals 0; the cursor rests on the new record.
+    void Insertar(const QDate& fecha);
+    // Rule 2. Returns whether a record holds that date.
+    bool Buscar(const QDate& fecha);
+    void Primero();
+    void Ultimo();
+
+    // A field of the record under the cursor by name, "Fecha" excluded;
+    // names match without regard to case. Throws Error for another name or
+    // an empty table.
+    double& Campo(const QString& nombre);
+
+    // Appends the file's lines (rule 1 for each). A missing file leaves the
+    // table as it is. At the first line that does not parse the load stops
+    // with Error; that line and every later one are kept as they were read
+    // and written back, unchanged, after the records at every later save.
+    void Cargar(const QString& ruta);
+    // Writes every record, first to last, then the lines kept from a failed
+    // load, replacing the file whole (the old one stays when writing fails).
+    void Guardar(const QString& ruta);
+
+    const QStringList& LineasNoLeidas() const { return noLeidas_; }
+    void Vaciar();
+
+    // The texts of the file: the date in the locale's short date format with
+    // a four-digit year; numbers in general form (up to 15 significant
+    // digits, the locale's decimal separator).
+    static QString TextoFecha(const QDate& fecha);
+    static QDate LeerFecha(const QString& texto);
+    static QString Linea(const RegistroTotales& r);
+
+private:
+    QVector<RegistroTotales> registros_;
+    int cursor_ = -1;
+    QStringList noLeidas_;
+};
+
+// Today's local date. Tests put a clock of their own in place.
+namespace reloj {
+QDate Hoy();
+void FijarHoy(std::function<QDate()> hoy);  // empty: the system clock again
+}

@@ -1,0 +1,142 @@
+#pragma once
+// The cashier's window. Its operations are split over several source files by
+// subject (UMainMorvalin*.cpp); this header declares all of them and the
+// module state they share. Controls are reached as ui->edPLU etc.
+
+#include "TablaTotales.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+class QKeyEvent;
+class QPushButton;
+class TBoton;
+
+namespace Ui { class TFMainFactura; }
+
+class TFMainFactura : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFMainFactura(QWidget* parent = nullptr);
+    ~TFMainFactura() override;
+
+    Ui::TFMainFactura* ui;
+
+    // The day totals table, open from creation.
+    TTablaTotales MDtotales;
+
+    // The sixteen product buttons btp1..btp16 in fill order, and the four
+    // department buttons btd1, btD2, btD3, btD4.
+    TBoton* BotonProducto(int numero) const;   // 1..16
+    QPushButton* BotonDepartamento(int numero) const;  // 1..4
+
+    // Module-level field fitting: the first `ancho` characters, padded with
+    // spaces on the right (izquierda) or on the left.
+    static QString AjustarCampo(const QString& texto, int ancho, bool izquierda);
+
+public slots:
+    // --- window events ---
+    void FormShow();
+    // Key-up with key preview: sees every key released in the window before
+    // the control that has the focus. Key is the Qt key code; a handler that
+    // sets it to 0 has handled the key.
+    void FormKeyUp(int& Key, Qt::KeyboardModifiers Shift);
+    // Throws when "Totales.txt" cannot be written; the window then stays open.
+    void FormClose();
+
+    // --- day totals and catalogue ---
+    void CargarTotales();
+    void GuardarTotales();
+    void AcumularTotalDia(const QString& campo, double monto);
+    void Button14Click();
+    int BuscarPLU(const QString& PLU);
+    void btProductosClick();
+
+    // --- sale grid, department and product buttons, start-up work ---
+    void btp1Click(TBoton* Sender);
+    void bt10Click();
+    void bt12Click();
+    void bteliminarClick();
+    void ItemsClick();
+    void Button8Click();
+    void MostrarTotalesS2();
+    void btd1Click(QPushButton* Sender);
+    void AsignarBotonProducto(TBoton* boton, QString& lista);
+    void AbrirPuertoClick();
+    void Button9Click();
+
+    // --- item entry, documents, kitchen ticket, reports ---
+    void edPLUKeyUp(int& Key, Qt::KeyboardModifiers Shift);
+    void edItemKeyUp(int& Key, Qt::KeyboardModifiers Shift);
+    void edCantidadKeyUp(int& Key, Qt::KeyboardModifiers Shift);
+    void edPrecioKeyUp(int& Key, Qt::KeyboardModifiers Shift);
+    void edImpuestoKeyUp(int& Key, Qt::KeyboardModifiers Shift);
+    void precioClick();
+    void ImprimirItemActual();
+    void Button6Click();
+    void Button7Click();
+    void btTotalizarClick();
+    void btCocinaClick();
+    void Button11Click();
+    void Button10Click();
+
+    // --- diagnostic controls ---
+    void Button3Click();
+    void Button5Click();
+    void ChequeaFPClick();
+    void CerrarImpresoraClick();
+    void BitBtn1Click();
+    void ComandosClick();
+    void EstatusClick();
+    void Button1Click();
+    void Button4Click();
+    void btFileClick();
+    void NcomandoClick();
+    void Button12Click();
+
+signals:
+    // The window closed: the program ends.
+    void Cerrada();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    void ConectarControles();
+    void AplicarFuentes();
+    void PrepararRejillaItems();
+    bool TeclaSoltada(QObject* receptor, QKeyEvent* evento);
+
+    QKeyEvent* teclaAtendida_ = nullptr;
+
+    // --- ventas ---
+
+    // --- documentos ---
+
+    // --- asistente ---
+};
+
+// Module state of the main window, zeroed at start.
+extern TFMainFactura* FMainFactura;
+extern double SubtotalVenta;
+extern int FilaProducto;
+extern int SignoDocumento;
+// Single-byte (windows-1252) texts.
+extern QByteArray NombreCliente;
+extern QByteArray RIFCliente;
+extern QByteArray DireccionCliente;
+extern QByteArray TelefonoCliente;
+extern QByteArray NumeroFactura;
+extern QByteArray PLUsDepartamento1;
+extern QByteArray PLUsDepartamento2;
+extern QByteArray PLUsDepartamento3;
+extern QByteArray PLUsDepartamento4;
+extern int ErrorComando;
+
+// Finalisation of the module: releases its texts.
+void FinalizarUMainMorvalin();
+// Puts every module variable back to its start value (tests).
+void ReiniciarUMainMorvalin();
