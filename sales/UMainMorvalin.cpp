@@ -78,6 +78,7 @@ TFMainFactura::TFMainFactura(QWidget* parent)
     ui->edlisto->SetInterval(200);
     ui->ledFacturando->SetInterval(100);
     ui->lsthf->SetInterval(1000);
+    ui->Clave->setText(ClaveCajero());
     ui->Comandos->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
     for (QLabel* valor : {ui->lsubtotal, ui->lIVA, ui->ltotal}) {
         QPalette p = valor->palette();

@@ -117,6 +117,9 @@ private:
     // --- documentos ---
 
     // --- asistente ---
+    // The cashier's password that "Log on" puts after the "5": a setting of
+    // the installation ("Cajero/Clave"), "47291" while it is not set.
+    static QString ClaveCajero();
 };
 
 // Module state of the main window, zeroed at start.
