@@ -82,7 +82,7 @@ void TClienteTCP::EscribirLinea(const QString& linea)
 
 void TClienteTCP::VaciarEntrada()
 {
-    if (socket_)
+    if (socket_ && socket_->isOpen())
         socket_->readAll();
 }
 

@@ -98,9 +98,9 @@ void enviar(const QByteArray& comando)
 // Runs `accion` only when the radio button turns selected, never when it is
 // cleared or pressed again while already selected.
 template <typename F>
-void alSeleccionar(QRadioButton* boton, F accion)
+void alSeleccionar(QObject* forma, QRadioButton* boton, F accion)
 {
-    QObject::connect(boton, &QRadioButton::toggled, boton, [accion](bool marcado) {
+    QObject::connect(boton, &QRadioButton::toggled, forma, [accion](bool marcado) {
         if (marcado)
             accion();
     });
@@ -127,15 +127,19 @@ TfAsistenteDavad614::TfAsistenteDavad614(QWidget* parent)
     Fecha1->setObjectName(QStringLiteral("Fecha1"));
 
     connect(ui->Puertos, &QComboBox::activated, this, &TfAsistenteDavad614::PuertosClick);
-    alSeleccionar(ui->TestPrint, [this] { TestPrintClick(); });
-    alSeleccionar(ui->DisplayHoraFecha, [this] { DisplayHoraFechaClick(); });
-    alSeleccionar(ui->DisplayMensaje, [this] { DisplayMensajeClick(); });
-    alSeleccionar(ui->DisplayMensajecomercial, [this] { DisplayMensajecomercialClick(); });
-    alSeleccionar(ui->Ultima, [this] { UltimaClick(); });
+    alSeleccionar(this, ui->TestPrint, [this] { TestPrintClick(); });
+    alSeleccionar(this, ui->DisplayHoraFecha, [this] { DisplayHoraFechaClick(); });
+    alSeleccionar(this, ui->DisplayMensaje, [this] { DisplayMensajeClick(); });
+    alSeleccionar(this, ui->DisplayMensajecomercial, [this] { DisplayMensajecomercialClick(); });
+    alSeleccionar(this, ui->Ultima, [this] { UltimaClick(); });
 }
 
 TfAsistenteDavad614::~TfAsistenteDavad614()
 {
+    // Hiding the dialog on the way out moves the focus, and a port box that
+    // loses it may report a choice: none of that may reach this form now.
+    for (QObject* control : findChildren<QObject*>())
+        QObject::disconnect(control, nullptr, this, nullptr);
     delete ui;
 }
 
@@ -143,7 +147,15 @@ void TfAsistenteDavad614::PuertosClick()
 {
     QByteArray puerto = texto::aAnsi(ui->Puertos->currentText());
     if (AbrirImpresora(puerto)) {
-        ui->Puertos->setEditText(texto::deAnsi(puerto));
+        // The answering name, as the entry of that name when the list has
+        // one: a box whose text differs from its entry would take leaving it
+        // for a new choice.
+        const QString respondio = texto::deAnsi(puerto);
+        const int entrada = ui->Puertos->findText(respondio);
+        if (entrada >= 0)
+            ui->Puertos->setCurrentIndex(entrada);
+        else
+            ui->Puertos->setEditText(respondio);
         ui->PuertoSi->show();
         ui->PuertoNo->hide();
     } else {
