@@ -61,8 +61,19 @@ struct ServidorSerie::Interno {
     fpframe::Lector lector;
     Reloj::time_point entradaLibre{};
     Reloj::time_point salidaLibre{};
+    bool irsePendiente = false;  // the fault "go away after the Nth command"
+    Reloj::time_point irseEn{};
+    int ausenciaMs = 0;
     bool vueltaPendiente = false;
     Reloj::time_point vuelta{};
+
+    void irseAhora(ServidorSerie& servidor)
+    {
+        irsePendiente = false;
+        servidor.cerrarPty();
+        vueltaPendiente = ausenciaMs > 0;
+        vuelta = Reloj::now() + std::chrono::milliseconds(ausenciaMs);
+    }
 
     QString enlace() const
     {
@@ -235,6 +246,7 @@ QString ServidorSerie::esclavo() const
 void ServidorSerie::irse()
 {
     enHilo([this] {
+        d->irsePendiente = false;
         d->vueltaPendiente = false;
         cerrarPty();
     });
@@ -386,9 +398,14 @@ void ServidorSerie::bucle()
         }
 
         if (n == f.irseTrasN) {
-            cerrarPty();
-            s.vueltaPendiente = f.ausenciaMs > 0;
-            s.vuelta = Reloj::now() + std::chrono::milliseconds(f.ausenciaMs);
+            // Closing the master at once would throw away the answer the
+            // client has not read yet, while on a real line the bytes sent
+            // before the cable came out did arrive. So the printer goes when
+            // the client sends again (the answer was read) or after a quiet
+            // moment.
+            s.irsePendiente = true;
+            s.irseEn = Reloj::now() + std::chrono::milliseconds(200);
+            s.ausenciaMs = f.ausenciaMs;
         }
     };
 
@@ -410,6 +427,8 @@ void ServidorSerie::bucle()
                 p->hecho.set_exception(std::current_exception());
             }
         }
+        if (s.irsePendiente && Reloj::now() >= s.irseEn)
+            s.irseAhora(*this);
         if (s.vueltaPendiente && Reloj::now() >= s.vuelta) {
             s.vueltaPendiente = false;
             try {
@@ -420,8 +439,13 @@ void ServidorSerie::bucle()
 
         pollfd p[2] = {{s.despertar, POLLIN, 0}, {s.maestro, POLLIN, 0}};
         int espera = -1;
-        if (s.vueltaPendiente)
-            espera = int(std::max<qint64>(0, std::chrono::ceil<std::chrono::milliseconds>(s.vuelta - Reloj::now()).count()));
+        const auto hasta = [](Reloj::time_point t) {
+            return int(std::max<qint64>(0, std::chrono::ceil<std::chrono::milliseconds>(t - Reloj::now()).count()));
+        };
+        if (s.irsePendiente)
+            espera = hasta(s.irseEn);
+        else if (s.vueltaPendiente)
+            espera = hasta(s.vuelta);
         const int r = ::poll(p, s.maestro >= 0 ? 2 : 1, espera);
         if (r <= 0)
             continue;
@@ -442,6 +466,10 @@ void ServidorSerie::bucle()
             continue;
         }
         recibidos_ += n;
+        if (s.irsePendiente) {
+            s.irseAhora(*this);
+            continue;
+        }
         const auto llegada = Reloj::now();
         for (ssize_t i = 0; i < n && s.maestro >= 0 && !s.parar; ++i) {
             if (s.op.baudios > 0)

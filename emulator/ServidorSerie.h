@@ -29,7 +29,8 @@ struct FallosTransporte {
     int ocupadoMs = 0;        // signal "busy" this long before each answer
     int perderAcuseN = 0;     // execute the Nth command but send no acknowledgement
     int danarN = 0;           // send the acknowledgement of the Nth command with a bad checksum
-    int irseTrasN = 0;        // after the Nth command go away (close the pty, remove the link)
+    int irseTrasN = 0;        // after the Nth command go away (close the pty, remove the link),
+                              // once the client sends again or after 200 ms of quiet
     int ausenciaMs = 0;       // ... and come back after this long (0: stay away)
 };
 

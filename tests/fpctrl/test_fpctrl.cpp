@@ -357,6 +357,110 @@ TEST_F(ContraEmulador, DesapareceAMitadDeUnComando)
     EXPECT_FALSE(CheckFprinter());
 }
 
+TEST_F(ContraEmulador, SeVaSolaYVuelveTrasUnTiempo)
+{
+    // What fpemu --away-after N --away-ms M does: answers the Nth, then goes.
+    fallarEnElSiguiente([](auto& f, int n) {
+        f.irseTrasN = n;
+        f.ausenciaMs = 100;
+    });
+    int s = -1, e = -1;
+    EXPECT_TRUE(SendCmd(&s, &e, lineaVenta().constData()));
+    EXPECT_FALSE(SendCmd(&s, &e, "3"));
+    EXPECT_EQ(e, FPCTRL_ERROR_DISPOSITIVO);
+    ASSERT_TRUE(esperar([&] { return OpenFpctrl("COM3") != 0; }));
+    EXPECT_TRUE(SendCmd(&s, &e, "3"));
+    EXPECT_EQ(subtotal(), 2500);
+}
+
+// The printer's side of the protocol, seen from a client that writes frames
+// by hand.
+class ClienteCrudo {
+public:
+    explicit ClienteCrudo(const QString& enlace)
+    {
+        fd_ = ::open(QFile::encodeName(enlace).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        termios t{};
+        tcgetattr(fd_, &t);
+        cfmakeraw(&t);
+        tcsetattr(fd_, TCSANOW, &t);
+    }
+    ~ClienteCrudo() { ::close(fd_); }
+
+    void escribir(const QByteArray& b) { ASSERT_EQ(::write(fd_, b.constData(), size_t(b.size())), b.size()); }
+
+    // The next whole frame, or kind 0 when none came within the wait.
+    Trama leer(int ms = 2000)
+    {
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < fin) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 10) <= 0)
+                continue;
+            char b;
+            while (::read(fd_, &b, 1) == 1)
+                if (lector_.empujar(b) == fpframe::Lector::TRAMA)
+                    return lector_.trama();
+        }
+        return {};
+    }
+
+private:
+    int fd_ = -1;
+    fpframe::Lector lector_;
+};
+
+Trama pedido(quint8 sec, char tipo, const QByteArray& datos, quint8 intento)
+{
+    Trama t;
+    t.secuencia = sec;
+    t.tipo = tipo;
+    t.datos = datos;
+    t.intento = intento;
+    return t;
+}
+
+TEST_F(ContraEmulador, ElServidorReconoceLosReenvios)
+{
+    CloseFpctrl();
+    ClienteCrudo c(dir.filePath("ports/COM3"));
+
+    // Damaged on the way: the printer asks for it again.
+    c.escribir(fpframe::codificar(pedido(7, fpframe::COMANDO, lineaVenta(), 0), true));
+    EXPECT_EQ(c.leer().tipo, fpframe::REPITA);
+
+    const struct {
+        const char* nombre;
+        Trama trama;
+        char respuesta;
+        qint64 subtotal;
+    } pasos[] = {
+        {"primer envio", pedido(7, fpframe::COMANDO, lineaVenta(), 0), fpframe::ACEPTA, 2500},
+        {"reenvio: se contesta otra vez", pedido(7, fpframe::COMANDO, lineaVenta(), 1), fpframe::ACEPTA, 2500},
+        {"otro reenvio", pedido(7, fpframe::COMANDO, lineaVenta(), 3), fpframe::ACEPTA, 2500},
+        {"mismo numero, primer envio: es nuevo", pedido(7, fpframe::COMANDO, lineaVenta(), 0), fpframe::ACEPTA, 5000},
+        {"otro numero marcado reenvio: es nuevo", pedido(8, fpframe::COMANDO, lineaVenta(), 1), fpframe::ACEPTA, 7500},
+        {"mismo numero, otro texto: es nuevo", pedido(8, fpframe::COMANDO, "zzz", 1), fpframe::RECHAZA, 7500},
+        {"estado", pedido(9, fpframe::ESTADO, "S2", 0), fpframe::ACEPTA, 7500},
+    };
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.nombre);
+        c.escribir(fpframe::codificar(p.trama));
+        const Trama r = c.leer();
+        EXPECT_EQ(r.tipo, p.respuesta);
+        EXPECT_EQ(r.secuencia, p.trama.secuencia);
+        EXPECT_EQ(subtotal(), p.subtotal);
+    }
+    EXPECT_EQ(vecesEnElRegistro(lineaVenta()), 3);
+
+    // The enquiry is answered at once and executes nothing.
+    c.escribir(fpframe::codificar(pedido(200, fpframe::CONSULTA, {}, 0)));
+    const Trama r = c.leer();
+    EXPECT_EQ(r.tipo, fpframe::ACEPTA);
+    EXPECT_EQ(r.secuencia, 200);
+    EXPECT_EQ(subtotal(), 7500);
+}
+
 // A printer of the test's own that answers every frame it reads with
 // whatever the test scripts: answers no emulator fault produces.
 class ImpresoraFalsa {
@@ -443,7 +547,6 @@ using ContraImpresoraFalsa = ConDirectorio;
 
 TEST_F(ContraImpresoraFalsa, RespuestasQueNoSirven)
 {
-    qputenv("FPCTRL_TIMEOUT_MS", "150");
     const struct {
         const char* nombre;
         ImpresoraFalsa::Guion guion;
@@ -491,6 +594,7 @@ TEST_F(ContraImpresoraFalsa, RespuestasQueNoSirven)
 TEST_F(ContraImpresoraFalsa, ReenvioConLaMismaSecuencia)
 {
     // Answers only the second send: the re-send must carry the same number.
+    qputenv("FPCTRL_TIMEOUT_MS", "600");
     std::atomic<int> primera{-1};
     ImpresoraFalsa falsa(dir.filePath("ports/COM9"), [&](const Trama& p) {
         if (p.intento == 0) {
@@ -511,7 +615,7 @@ TEST_F(ConDirectorio, ElProgramaFpemu)
     QProcess fpemu;
     fpemu.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     fpemu.start(QStringLiteral(FPEMU_BIN),
-                {"--dir", dir.filePath("ports"), "--port", "5", "--id", "ZZT0000042", "--journal",
+                {"--dir", dir.filePath("ports"), "--port", "5", "--id", "ZZT0000042", "--baud", "38400", "--journal",
                  dir.filePath("diario.txt"), "--log", dir.filePath("registro.txt")});
     ASSERT_TRUE(fpemu.waitForStarted());
     // Ready once its link is there.
