@@ -410,23 +410,13 @@ private:
     fpframe::Lector lector_;
 };
 
-Trama pedido(quint8 sec, char tipo, const QByteArray& datos, quint8 intento)
-{
-    Trama t;
-    t.secuencia = sec;
-    t.tipo = tipo;
-    t.datos = datos;
-    t.intento = intento;
-    return t;
-}
-
 TEST_F(ContraEmulador, ElServidorReconoceLosReenvios)
 {
     CloseFpctrl();
     ClienteCrudo c(dir.filePath("ports/COM3"));
 
     // Damaged on the way: the printer asks for it again.
-    c.escribir(fpframe::codificar(pedido(7, fpframe::COMANDO, lineaVenta(), 0), true));
+    c.escribir(fpframe::codificar(Trama{7, fpframe::COMANDO, 0, lineaVenta()}, true));
     EXPECT_EQ(c.leer().tipo, fpframe::REPITA);
 
     const struct {
@@ -435,13 +425,13 @@ TEST_F(ContraEmulador, ElServidorReconoceLosReenvios)
         char respuesta;
         qint64 subtotal;
     } pasos[] = {
-        {"primer envio", pedido(7, fpframe::COMANDO, lineaVenta(), 0), fpframe::ACEPTA, 2500},
-        {"reenvio: se contesta otra vez", pedido(7, fpframe::COMANDO, lineaVenta(), 1), fpframe::ACEPTA, 2500},
-        {"otro reenvio", pedido(7, fpframe::COMANDO, lineaVenta(), 3), fpframe::ACEPTA, 2500},
-        {"mismo numero, primer envio: es nuevo", pedido(7, fpframe::COMANDO, lineaVenta(), 0), fpframe::ACEPTA, 5000},
-        {"otro numero marcado reenvio: es nuevo", pedido(8, fpframe::COMANDO, lineaVenta(), 1), fpframe::ACEPTA, 7500},
-        {"mismo numero, otro texto: es nuevo", pedido(8, fpframe::COMANDO, "zzz", 1), fpframe::RECHAZA, 7500},
-        {"estado", pedido(9, fpframe::ESTADO, "S2", 0), fpframe::ACEPTA, 7500},
+        {"primer envio", Trama{7, fpframe::COMANDO, 0, lineaVenta()}, fpframe::ACEPTA, 2500},
+        {"reenvio: se contesta otra vez", Trama{7, fpframe::COMANDO, 1, lineaVenta()}, fpframe::ACEPTA, 2500},
+        {"otro reenvio", Trama{7, fpframe::COMANDO, 3, lineaVenta()}, fpframe::ACEPTA, 2500},
+        {"mismo numero, primer envio: es nuevo", Trama{7, fpframe::COMANDO, 0, lineaVenta()}, fpframe::ACEPTA, 5000},
+        {"otro numero marcado reenvio: es nuevo", Trama{8, fpframe::COMANDO, 1, lineaVenta()}, fpframe::ACEPTA, 7500},
+        {"mismo numero, otro texto: es nuevo", Trama{8, fpframe::COMANDO, 1, "zzz"}, fpframe::RECHAZA, 7500},
+        {"estado", Trama{9, fpframe::ESTADO, 0, "S2"}, fpframe::ACEPTA, 7500},
     };
     for (const auto& p : pasos) {
         SCOPED_TRACE(p.nombre);
@@ -454,7 +444,7 @@ TEST_F(ContraEmulador, ElServidorReconoceLosReenvios)
     EXPECT_EQ(vecesEnElRegistro(lineaVenta()), 3);
 
     // The enquiry is answered at once and executes nothing.
-    c.escribir(fpframe::codificar(pedido(200, fpframe::CONSULTA, {}, 0)));
+    c.escribir(fpframe::codificar(Trama{200, fpframe::CONSULTA, 0, {}}));
     const Trama r = c.leer();
     EXPECT_EQ(r.tipo, fpframe::ACEPTA);
     EXPECT_EQ(r.secuencia, 200);

@@ -31,16 +31,6 @@ Lectura leer(const QByteArray& bytes)
     return r;
 }
 
-Trama trama(quint8 sec, char tipo, const QByteArray& datos, quint8 intento = 0)
-{
-    Trama t;
-    t.secuencia = sec;
-    t.tipo = tipo;
-    t.intento = intento;
-    t.datos = datos;
-    return t;
-}
-
 QByteArray todosLosBytes()
 {
     QByteArray b;
@@ -57,11 +47,11 @@ TEST(Trama, IdaYVueltaDeCualquierContenido)
         const char* nombre;
         Trama t;
     } casos[] = {
-        {"sin datos", trama(1, fpframe::CONSULTA, {})},
-        {"linea de venta", trama(7, fpframe::COMANDO, "!000000250000001000Café con leche ñ €" + QByteArray(22, ' '))},
-        {"bytes de control en los datos", trama(9, fpframe::COMANDO, QByteArray("\x02\x03\x10\x02\x22", 5))},
-        {"secuencia e intento que son marcas", trama(fpframe::STX, fpframe::COMANDO, "3", fpframe::DLE)},
-        {"los 256 valores", trama(255, fpframe::ACEPTA, todosLosBytes(), 3)},
+        {"sin datos", Trama{1, fpframe::CONSULTA, 0, {}}},
+        {"linea de venta", Trama{7, fpframe::COMANDO, 0, "!000000250000001000Café con leche ñ €" + QByteArray(22, ' ')}},
+        {"bytes de control en los datos", Trama{9, fpframe::COMANDO, 0, QByteArray("\x02\x03\x10\x02\x22", 5)}},
+        {"secuencia e intento que son marcas", Trama{fpframe::STX, fpframe::COMANDO, fpframe::DLE, "3"}},
+        {"los 256 valores", Trama{255, fpframe::ACEPTA, 3, todosLosBytes()}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -83,7 +73,7 @@ TEST(Trama, IdaYVueltaDeCualquierContenido)
 
 TEST(Trama, LineasDanadasOConBasura)
 {
-    const QByteArray buena = fpframe::codificar(trama(5, fpframe::COMANDO, "I0X"));
+    const QByteArray buena = fpframe::codificar(Trama{5, fpframe::COMANDO, 0, "I0X"});
     QByteArray bitCambiado = buena;
     bitCambiado[4] = char(bitCambiado[4] ^ 0x01);
     QByteArray escapeInvalido = buena;
@@ -95,14 +85,14 @@ TEST(Trama, LineasDanadasOConBasura)
         int tramas;
         int malas;
     } casos[] = {
-        {"checksum alterado", fpframe::codificar(trama(5, fpframe::COMANDO, "I0X"), true), 0, 1},
+        {"checksum alterado", fpframe::codificar(Trama{5, fpframe::COMANDO, 0, "I0X"}, true), 0, 1},
         {"un bit cambiado", bitCambiado, 0, 1},
         {"basura antes y despues", "zz\xff\x01" + buena + "\x7f\x00q", 1, 0},
         {"solo basura", QByteArray("hola \x10\x03\x03 mundo", 14), 0, 0},
         {"cortada por la siguiente", buena.left(5) + buena, 1, 1},
         {"cuerpo demasiado corto", QByteArray("\x02\x01" "C\x03", 4), 0, 1},
         {"escape que no es marca", escapeInvalido, 0, 1},
-        {"demasiado larga", fpframe::codificar(trama(1, fpframe::ACEPTA, QByteArray(fpframe::MAX_CUERPO, 'x'))) + buena, 1, 1},
+        {"demasiado larga", fpframe::codificar(Trama{1, fpframe::ACEPTA, 0, QByteArray(fpframe::MAX_CUERPO, 'x')}) + buena, 1, 1},
         {"ETX tras un escape", QByteArray("\x02\x01" "C\x00\x10\x03", 6) + buena, 1, 1},
     };
     for (const auto& c : casos) {
