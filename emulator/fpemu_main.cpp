@@ -3,6 +3,7 @@
 
 #include "FiscalEngine.h"
 #include "ServidorSerie.h"
+#include "TextoArchivo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -70,7 +71,7 @@ int main(int argc, char** argv)
     bool ok = true;
     fpemu::Opciones motor;
     if (p.isSet("id")) {
-        const QByteArray id = p.value("id").toLatin1();
+        const QByteArray id = texto::aAnsi(p.value("id"));
         if (id.size() != 10) {
             std::fprintf(stderr, "fpemu: --id needs exactly 10 characters, not \"%s\"\n", id.constData());
             ok = false;
@@ -90,7 +91,7 @@ int main(int argc, char** argv)
     }
     motor.diario = p.value("journal");
     motor.registro = p.value("log");
-    motor.rechazarTexto = p.value("refuse-text").toLatin1();
+    motor.rechazarTexto = texto::aAnsi(p.value("refuse-text"));
     motor.rechazarN = entero(p, "refuse-nth", ok);
 
     fpemu::OpcionesServidor servidor;
