@@ -16,7 +16,9 @@
 
 TFMainFactura* FMainFactura = nullptr;
 double SubtotalVenta = 0.0;
-int FilaProducto = 0;
+// The catalogue row the entry line was last filled from; -1: none, so the
+// entry line takes no stock before a product was looked up or pressed.
+int FilaProducto = -1;
 int SignoDocumento = 0;
 QByteArray NombreCliente;
 QByteArray RIFCliente;
@@ -61,7 +63,7 @@ void ReiniciarUMainMorvalin()
 {
     FinalizarUMainMorvalin();
     SubtotalVenta = 0.0;
-    FilaProducto = 0;
+    FilaProducto = -1;
     SignoDocumento = 0;
     ErrorComando = 0;
 }

@@ -115,6 +115,22 @@ private:
     // --- ventas ---
 
     // --- documentos ---
+public:
+    // The printer's tax letter for a rate text, compared whole: "12" A,
+    // "10" B, "0" E, any other text A.
+    static QByteArray LetraImpuesto(const QString& tasa);
+
+private:
+    // LeerEstatus("S2"), then the printer's figures onto the labels.
+    void RefrescarS2();
+    // Sends the entry line's item as a sale line when quantity x signo is
+    // above zero, else as a return line; whether the printer took it.
+    bool EnviarLineaEntrada(int signo);
+    void ImprimirDocumento(bool notaCredito);
+    // The credit note's "i05" text after the prefix.
+    QByteArray LineaReferencia() const;
+    // The amount the total label shows, in the process locale.
+    long double LeerTotalMostrado() const;
 
     // --- asistente ---
     // The cashier's password that "Log on" puts after the "5": a setting of

@@ -1,0 +1,891 @@
+// Item entry and printing, the invoice and the credit note, the payment loop
+// and its posting, the kitchen ticket and the X/Z reports, against a recording
+// printer that keeps the amount due of the open document.
+
+#include "Kit.h"
+
+#include "Aplicacion.h"
+#include "Comandos.h"
+#include "Lampara.h"
+#include "RejillaTexto.h"
+#include "TextoArchivo.h"
+#include "UMainMorvalin.h"
+#include "Ucliente.h"
+#include "Uproductos.h"
+#include "ui_UMainMorvalin.h"
+#include "ui_Ucliente.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <tuple>
+
+namespace {
+
+// An "S2" answer as the printer writes it: the amount due at 57 is in
+// hundredths times 100000.
+QByteArray RespuestaS2(qint64 debidoCentimos)
+{
+    auto cifras = [](qint64 v, int ancho) { return QByteArray::number(v).rightJustified(ancho, '0'); };
+    const QByteArray r = "S2" "01" + cifras(debidoCentimos, 13) + "1" + cifras(0, 13)
+                         + cifras(0, 13) + "0001" + "00000001"
+                         + cifras(debidoCentimos * 100000, 13) + "0000" + "\r\n";
+    return r;
+}
+
+// The recording printer plus an open document's amount due: every "S2"
+// shows it, and each payment the printer takes lowers it.
+class ImpresoraConSaldo : public kit::ImpresoraFalsa {
+public:
+    qint64 debido = 0;            // centimos
+    bool tomaPagos = true;        // false: payments refused, nothing changes
+    qint64 maximoPorPago = -1;    // a printer that takes only this much a payment
+    bool escribeS2 = true;        // false: "S2" leaves no answer file
+
+    bool SendCmd(int* estado, int* error, const char* comando) override
+    {
+        const bool r = ImpresoraFalsa::SendCmd(estado, error, comando);
+        const QByteArray c(comando ? comando : "");
+        if (c.startsWith("201") && c.size() == 15) {
+            if (!tomaPagos)
+                return false;
+            qint64 pago = std::max<qint64>(0, c.mid(3).toLongLong());
+            if (maximoPorPago >= 0)
+                pago = std::min(pago, maximoPorPago);
+            debido = std::max<qint64>(0, debido - pago);
+        }
+        return r;
+    }
+    bool UploadStatusCmd(int* estado, int* error, const char* comando,
+                         const char* archivo) override
+    {
+        if (escribeS2)
+            respuestas["S2"] = RespuestaS2(debido);
+        else
+            respuestas.remove("S2");
+        return ImpresoraFalsa::UploadStatusCmd(estado, error, comando, archivo);
+    }
+};
+
+struct DatosCliente {
+    QString nombre, rif, direccion, telefono, factura;
+};
+
+DatosCliente ConFactura(const QString& numero)
+{
+    DatosCliente d;
+    d.factura = numero;
+    return d;
+}
+
+class Documentos : public kit::FixtureVentas {
+protected:
+    void SetUp() override
+    {
+        kit::FixtureVentas::SetUp();
+        InstalarFpctrl(&impresora_);
+        w = Ventana();
+        ui = w->ui;
+        ui->limp->setText(QStringLiteral("ZPA0000001"));
+    }
+
+    // What reached the printer library from now on: "Send:<text>" and
+    // "Upload:<status>|<file>".
+    void Marcar() { marca_ = impresora_.llamadas.size(); }
+    QStringList Llamadas() const
+    {
+        QStringList l;
+        for (size_t i = marca_; i < impresora_.llamadas.size(); ++i)
+            l << QString::fromLatin1(impresora_.llamadas[i]);
+        return l;
+    }
+    QList<QByteArray> Enviados() const
+    {
+        QList<QByteArray> l;
+        for (size_t i = marca_; i < impresora_.llamadas.size(); ++i)
+            if (impresora_.llamadas[i].rfind("Send:", 0) == 0)
+                l << QByteArray::fromStdString(impresora_.llamadas[i].substr(5));
+        return l;
+    }
+
+    // Fills the customer form as soon as it shows and presses "Seguir".
+    static void ResponderCliente(const DatosCliente& d = {})
+    {
+        kit::AlSiguienteModal([d](QWidget* m) {
+            auto* c = qobject_cast<TFcliente*>(m);
+            ASSERT_NE(c, nullptr);
+            c->ui->edNombre->setText(d.nombre);
+            c->ui->edRIF->setText(d.rif);
+            c->ui->edDireccion->setText(d.direccion);
+            c->ui->edTelefono->setText(d.telefono);
+            // The cashier cannot type into a hidden edit.
+            if (c->ui->edFactura->isVisible())
+                c->ui->edFactura->setText(d.factura);
+            QTest::mouseClick(c->ui->Button1, Qt::LeftButton);
+        });
+    }
+
+    void Fila(const QString& item, const QString& cantidad, const QString& precio,
+              const QString& tipo = QStringLiteral("12"))
+    {
+        TRejilla* g = ui->Items;
+        const int r = g->RowCount();
+        g->SetRowCount(r + 1);
+        g->SetCells(0, r, item);
+        g->SetCells(1, r, cantidad);
+        g->SetCells(2, r, precio);
+        g->SetCells(3, r, tipo);
+    }
+    QStringList FilaDeRejilla(int r) const
+    {
+        QStringList l;
+        for (int c = 0; c < 4; ++c)
+            l << ui->Items->Cells(c, r);
+        return l;
+    }
+    void Producto(int fila, const QString& plu, const QString& desc, const QString& precio,
+                  const QString& iva, const QString& existencia)
+    {
+        TRejilla* g = FProductos->NGPLU();
+        g->SetCells(0, fila, plu);
+        g->SetCells(1, fila, desc);
+        g->SetCells(2, fila, precio);
+        g->SetCells(3, fila, iva);
+        g->SetCells(4, fila, existencia);
+    }
+    static QString Existencia(int fila) { return FProductos->NGPLU()->Cells(4, fila); }
+    void Entrada(const QString& item, const QString& cantidad, const QString& precio,
+                 const QString& impuesto = QStringLiteral("12"))
+    {
+        ui->edItem->setText(item);
+        ui->edCantidad->setText(cantidad);
+        ui->edPrecio->setText(precio);
+        ui->edImpuesto->setText(impuesto);
+    }
+    // Runs a handler as an event would: an error ends it and its text is
+    // recorded by the application's handler.
+    static void Manejar(const std::function<void()>& manejador)
+    {
+        try {
+            manejador();
+        } catch (...) {
+            Aplicacion::MostrarError(std::current_exception());
+        }
+    }
+    // The window shown and active, for what depends on the focus.
+    void MostrarVentana()
+    {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        kit::LimpiarMensajes();
+        Marcar();
+    }
+    std::optional<RegistroTotales> Hoy() const
+    {
+        for (const RegistroTotales& r : w->MDtotales.Registros())
+            if (r.Fecha == QDate::currentDate())
+                return r;
+        return std::nullopt;
+    }
+
+    ImpresoraConSaldo impresora_;
+    TFMainFactura* w = nullptr;
+    Ui::TFMainFactura* ui = nullptr;
+
+private:
+    size_t marca_ = 0;
+};
+
+const QByteArray Rechazo = "La impresora rechazó el dato, Favor revisar";
+
+// A customer line as the fake records it.
+QString LineaCliente(int n, const QString& texto)
+{
+    return QStringLiteral("Send:i0%1").arg(n) + texto.leftJustified(40, u' ');
+}
+
+QString Mensaje(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// ---------------------------------------------------------------- entry line
+
+TEST(LetraImpuesto, ComparesTheWholeRateText)
+{
+    const std::pair<QString, QByteArray> casos[] = {
+        {"12", "A"},  {"10", "B"},   {"0", "E"},   {"", "A"},    {" 12", "A"},
+        {"12 ", "A"}, {"12,0", "A"}, {"00", "A"},  {"10,0", "A"}, {" 0", "A"},
+        {"8", "A"},   {"E", "A"},
+    };
+    for (const auto& [tasa, letra] : casos)
+        EXPECT_EQ(TFMainFactura::LetraImpuesto(tasa), letra) << '"' << tasa.toStdString() << '"';
+}
+
+TEST_F(Documentos, EnterInThePluBoxFillsTheItemFromTheCatalogue)
+{
+    Producto(4, "5", "Cafe", "12,50", "10", "20");
+    MostrarVentana();
+    ui->edCantidad->setText(QStringLiteral("3"));
+    // Found, with any shift state and either Enter key.
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> enters[] = {
+        {Qt::Key_Return, Qt::NoModifier},
+        {Qt::Key_Return, Qt::ShiftModifier},
+        {Qt::Key_Return, Qt::ControlModifier},
+        {Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    for (const auto& [tecla, estado] : enters) {
+        ui->edItem->clear();
+        ui->edPLU->setText(QStringLiteral("5"));
+        ui->edPLU->setFocus();
+        QTest::keyClick(ui->edPLU, tecla, estado);
+        EXPECT_EQ(ui->edItem->text(), QStringLiteral("Cafe"));
+        EXPECT_EQ(ui->edPrecio->text(), QStringLiteral("12,50"));
+        EXPECT_EQ(ui->edImpuesto->text(), QStringLiteral("10"));
+        EXPECT_EQ(ui->edCantidad->text(), QStringLiteral("3"));
+        EXPECT_EQ(FilaProducto, 4);
+        EXPECT_EQ(QApplication::focusWidget(), ui->edCantidad);
+    }
+    // Not found: the exact text, untrimmed; nothing changes.
+    for (const QString& plu : {QStringLiteral("155"), QStringLiteral(" 5"), QString()}) {
+        ui->edPLU->setText(plu);
+        ui->edPLU->setFocus();
+        ui->edItem->setText(QStringLiteral("a mano"));
+        QTest::keyClick(ui->edPLU, Qt::Key_Return);
+        EXPECT_EQ(ui->edItem->text(), QStringLiteral("a mano"));
+        EXPECT_EQ(ui->edPrecio->text(), QStringLiteral("12,50"));
+        EXPECT_EQ(FilaProducto, 4);
+        EXPECT_EQ(QApplication::focusWidget(), ui->edPLU);
+    }
+    // Another key does nothing.
+    ui->edPLU->setText(QStringLiteral("5"));
+    QTest::keyClick(ui->edPLU, Qt::Key_Tab);
+    EXPECT_EQ(ui->edItem->text(), QStringLiteral("a mano"));
+    EXPECT_TRUE(Llamadas().isEmpty());
+    EXPECT_TRUE(kit::MensajesCapturados().isEmpty());
+}
+
+TEST_F(Documentos, EnterWalksTheEntryLineAndTheNextEnterPrints)
+{
+    MostrarVentana();
+    ui->edItem->setFocus();
+    QTest::keyClicks(ui->edItem, QStringLiteral("Pan"));
+    QTest::keyClick(ui->edItem, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), ui->edCantidad);
+    QTest::keyClicks(ui->edCantidad, QStringLiteral("2"));
+    QTest::keyClick(ui->edCantidad, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(QApplication::focusWidget(), ui->edPrecio);
+    QTest::keyClicks(ui->edPrecio, QStringLiteral("1,5"));
+    QTest::keyClick(ui->edPrecio, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), ui->edImpuesto);
+    QTest::keyClick(ui->edImpuesto, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), ui->precio);
+    EXPECT_TRUE(Enviados().isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Enviados(), QList<QByteArray>{comandos::lineaVenta("Pan", "A", 1.5, 2)});
+    EXPECT_EQ(ui->Items->RowCount(), 1);
+}
+
+// Which line goes out for each document sign and quantity.
+TEST_F(Documentos, TheQuantityAndTheDocumentSignChooseSaleOrReturnLine)
+{
+    struct Caso {
+        bool documento;  // ImprimirItemActual under `signo`, else precioClick
+        int signo;
+        QString cantidad;
+        bool venta;
+        double pasada;  // quantity handed to the encoder
+    };
+    const Caso casos[] = {
+        {false, 0, "2", true, 2},       {false, -1, "0,5", true, 0.5},
+        {false, 0, "0", false, 0},      {false, 0, "-2", false, 2},
+        {false, -1, "-2", false, 2},    {true, 1, "3", true, 3},
+        {true, 1, "0", false, 0},       {true, 1, "-1", false, 1},
+        {true, -1, "3", false, -3},     {true, -1, "0", false, 0},
+        {true, -1, "-3", true, -3},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE((c.documento ? "document sign " + std::to_string(c.signo) : "F7")
+                     + " quantity " + c.cantidad.toStdString());
+        SignoDocumento = c.signo;
+        Entrada(QStringLiteral("Jugo"), c.cantidad, QStringLiteral("4"), QStringLiteral("10"));
+        Marcar();
+        if (c.documento)
+            w->ImprimirItemActual();
+        else
+            w->precioClick();
+        const QByteArray esperado = c.venta ? comandos::lineaVenta("Jugo", "B", 4, c.pasada)
+                                            : comandos::lineaDevolucion("Jugo", "B", 4, c.pasada);
+        EXPECT_EQ(Enviados(), QList<QByteArray>{esperado});
+        EXPECT_TRUE(Llamadas().contains(QStringLiteral("Upload:S2|S2.txt")));
+        EXPECT_FALSE(ui->edlisto->Active());
+    }
+    EXPECT_TRUE(kit::MensajesCapturados().isEmpty()) << kit::MensajesCapturados().join('\n').toStdString();
+}
+
+TEST_F(Documentos, F7AddsTheRowAndLowersTheStockOfTheLookedUpProduct)
+{
+    Producto(2, "3", "Cafe", "12,50", "12", "5");
+    MostrarVentana();
+    ui->edPLU->setText(QStringLiteral("3"));
+    QTest::keyClick(ui->edPLU, Qt::Key_Return);
+
+    // F7 twice with the same boxes: two lines, two rows, the stock lowered twice.
+    ui->edCantidad->setText(QStringLiteral("1,5"));
+    QTest::keyClick(ui->edCantidad, Qt::Key_F7);
+    EXPECT_EQ(Existencia(2), QStringLiteral("3,5"));
+    QTest::keyClick(ui->edCantidad, Qt::Key_F7, Qt::ShiftModifier);
+    EXPECT_EQ(Existencia(2), QStringLiteral("2"));
+    ASSERT_EQ(ui->Items->RowCount(), 2);
+    const QStringList fila{"Cafe", "1,5", "12,50", "12"};
+    EXPECT_EQ(FilaDeRejilla(0), fila);
+    EXPECT_EQ(FilaDeRejilla(1), fila);
+    EXPECT_EQ(Enviados().size(), 2);
+    EXPECT_EQ(Enviados()[0], Enviados()[1]);
+
+    // Quantity 0: a return line of 0, a row "0", the stock written back in
+    // general form. Quantity -2: the row shows -2, the stock rises by 2.
+    ui->edCantidad->setText(QStringLiteral("0"));
+    FProductos->NGPLU()->SetCells(4, 2, QStringLiteral("7,50"));
+    w->precioClick();
+    EXPECT_EQ(Existencia(2), QStringLiteral("7,5"));
+    EXPECT_EQ(ui->Items->Cells(1, 2), QStringLiteral("0"));
+    ui->edCantidad->setText(QStringLiteral("-2"));
+    w->precioClick();
+    EXPECT_EQ(Existencia(2), QStringLiteral("9,5"));
+    EXPECT_EQ(ui->Items->Cells(1, 3), QStringLiteral("-2"));
+    EXPECT_EQ(Enviados().mid(2),
+              (QList<QByteArray>{comandos::lineaDevolucion("Cafe", "A", 12.5, 0),
+                                 comandos::lineaDevolucion("Cafe", "A", 12.5, 2)}));
+    // The entry line is left as it was, and the running subtotal untouched.
+    EXPECT_EQ(ui->edItem->text(), QStringLiteral("Cafe"));
+    EXPECT_EQ(SubtotalVenta, 0.0);
+    EXPECT_TRUE(kit::MensajesCapturados().isEmpty());
+}
+
+// Whose stock F7 lowers: the catalogue row the entry line was last filled
+// from, and nobody's when it was filled from a grid row or never filled.
+TEST_F(Documentos, F7TakesStockOnlyFromTheProductTheEntryLineCameFrom)
+{
+    Producto(0, "1", "Agua", "1", "12", "10");
+    Producto(5, "6", "Te", "2", "12", "10");
+    auto existencias = [] { return QStringList{Existencia(0), Existencia(5)}; };
+
+    // Before any lookup in the run: no stock changes, not even row 0's.
+    Entrada(QStringLiteral("A mano"), QStringLiteral("1"), QStringLiteral("3"));
+    w->precioClick();
+    EXPECT_EQ(existencias(), (QStringList{"10", "10"}));
+
+    // A lookup: that row.
+    ui->edPLU->setText(QStringLiteral("6"));
+    int enter = Qt::Key_Return;
+    w->edPLUKeyUp(enter, Qt::NoModifier);
+    ui->edCantidad->setText(QStringLiteral("1"));
+    w->precioClick();
+    EXPECT_EQ(existencias(), (QStringList{"10", "9"}));
+
+    // A product button: its row.
+    ui->btp1->SetTag(1);
+    QTest::mouseClick(ui->btp1, Qt::LeftButton);
+    ui->edCantidad->setText(QStringLiteral("2"));
+    w->precioClick();
+    EXPECT_EQ(existencias(), (QStringList{"8", "9"}));
+
+    // A grid row copied into the entry line: no catalogue row.
+    ui->Items->SetRow(0);
+    w->ItemsClick();
+    EXPECT_EQ(ui->edItem->text(), QStringLiteral("A mano"));
+    w->precioClick();
+    EXPECT_EQ(existencias(), (QStringList{"8", "9"}));
+
+    // A document's row loop leaves the entry line on a grid row too.
+    w->edPLUKeyUp(enter, Qt::NoModifier);
+    ResponderCliente();
+    w->Button7Click();
+    w->precioClick();
+    EXPECT_EQ(existencias(), (QStringList{"8", "9"}));
+    EXPECT_TRUE(kit::MensajesCapturados().isEmpty()) << kit::MensajesCapturados().join('\n').toStdString();
+}
+
+TEST_F(Documentos, ARefusedLineShowsTheMessageAndChangesNothingElse)
+{
+    Producto(0, "1", "Agua", "1", "12", "10");
+    int enter = Qt::Key_Return;
+    ui->edPLU->setText(QStringLiteral("1"));
+    w->edPLUKeyUp(enter, Qt::NoModifier);
+    ui->edCantidad->setText(QStringLiteral("1"));
+    ui->ltotal->setText(QStringLiteral("   14,00"));
+    impresora_.respuestasEnvio = {false};
+    Marcar();
+    w->precioClick();
+    EXPECT_EQ(kit::MensajesCapturados(), QStringList{Mensaje(Rechazo)});
+    EXPECT_EQ(Llamadas().size(), 1) << "no status request";
+    EXPECT_EQ(ui->Items->RowCount(), 0);
+    EXPECT_EQ(Existencia(0), QStringLiteral("10"));
+    EXPECT_EQ(ui->ltotal->text(), QStringLiteral("   14,00"));
+    EXPECT_FALSE(ui->edlisto->Active());
+}
+
+// The program's own message box: the exact text, one OK button, no icon,
+// titled with the application's title.
+TEST_F(Documentos, TheRefusalIsAModalBoxWithOneOkButtonAndNoIcon)
+{
+    Entrada(QStringLiteral("Agua"), QStringLiteral("1"), QStringLiteral("1"));
+    impresora_.respuestasEnvio = {false};
+    QString texto, titulo;
+    QMessageBox::Icon icono = QMessageBox::Warning;
+    QList<QAbstractButton*> botones;
+    bool okEstandar = false;
+    Aplicacion::FijarCaptura(false);
+    kit::AlSiguienteModal([&](QWidget* m) {
+        auto* caja = qobject_cast<QMessageBox*>(m);
+        ASSERT_NE(caja, nullptr);
+        texto = caja->text();
+        titulo = caja->windowTitle();
+        icono = caja->icon();
+        botones = caja->buttons();
+        okEstandar = caja->standardButtons() == QMessageBox::Ok;
+        // The row printer waits here until the box is closed.
+        EXPECT_TRUE(ui->edlisto->Active());
+        caja->button(QMessageBox::Ok)->click();
+    });
+    w->ImprimirItemActual();
+    Aplicacion::FijarCaptura(true);
+    EXPECT_EQ(texto, Mensaje(Rechazo));
+    EXPECT_EQ(titulo, TituloAplicacion);
+    EXPECT_EQ(icono, QMessageBox::NoIcon);
+    EXPECT_EQ(botones.size(), 1);
+    EXPECT_TRUE(okEstandar);
+    EXPECT_FALSE(ui->edlisto->Active());
+}
+
+TEST_F(Documentos, EntryLineFailuresStopWithTheLampOn)
+{
+    Producto(0, "1", "Agua", "1", "12", "");
+    int enter = Qt::Key_Return;
+    ui->edPLU->setText(QStringLiteral("1"));
+    w->edPLUKeyUp(enter, Qt::NoModifier);
+
+    // A quantity or price that is not a number: nothing is sent.
+    for (const auto& [cantidad, precio] :
+         {std::pair{"", "1"}, std::pair{"uno", "1"}, std::pair{"1", ""}, std::pair{"1", "doce"}}) {
+        SCOPED_TRACE(std::string(cantidad) + " / " + precio);
+        kit::LimpiarMensajes();
+        ui->edlisto->SetActive(false);
+        Entrada(QStringLiteral("Agua"), cantidad, precio);
+        Marcar();
+        Manejar([&] { w->precioClick(); });
+        EXPECT_TRUE(Llamadas().isEmpty());
+        EXPECT_EQ(kit::MensajesCapturados().size(), 1);
+        EXPECT_TRUE(ui->edlisto->Active());
+    }
+
+    // "S2.txt" missing after an accepted line: no row, no stock.
+    kit::LimpiarMensajes();
+    Entrada(QStringLiteral("Agua"), QStringLiteral("1"), QStringLiteral("1"));
+    FProductos->NGPLU()->SetCells(4, 0, QStringLiteral("4"));
+    impresora_.escribeS2 = false;
+    Marcar();
+    Manejar([&] { w->precioClick(); });
+    impresora_.escribeS2 = true;
+    EXPECT_EQ(Enviados().size(), 1);
+    EXPECT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_TRUE(kit::MensajesCapturados().value(0).contains(QStringLiteral("S2.txt")));
+    EXPECT_EQ(ui->Items->RowCount(), 0);
+    EXPECT_EQ(Existencia(0), QStringLiteral("4"));
+    EXPECT_TRUE(ui->edlisto->Active());
+
+    // A stock that is not a number: the row is there, the cell keeps its text.
+    kit::LimpiarMensajes();
+    FProductos->NGPLU()->SetCells(4, 0, QStringLiteral("muchos"));
+    Manejar([&] { w->precioClick(); });
+    EXPECT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_EQ(ui->Items->RowCount(), 1);
+    EXPECT_EQ(Existencia(0), QStringLiteral("muchos"));
+    EXPECT_TRUE(ui->edlisto->Active());
+}
+
+// ---------------------------------------------------- invoice and credit note
+
+TEST_F(Documentos, AnInvoicePrintsCustomerRowsAndPaymentInOrderAndEmptiesTheGrid)
+{
+    MostrarVentana();
+    Fila(QStringLiteral("Cafe"), QStringLiteral("1"), QStringLiteral("12,50"));
+    Fila(QStringLiteral("Torta"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("10"));
+    SubtotalVenta = 22.5;
+    impresora_.debido = 2500;
+    ResponderCliente({QStringLiteral("Ana Díaz"), QStringLiteral("V-1234"),
+                      QStringLiteral("Caracas"), QStringLiteral("555"), QStringLiteral("99")});
+    QTest::keyClick(ui->edItem, Qt::Key_F5);
+
+    const QStringList esperadas = {
+        LineaCliente(1, QStringLiteral("Nombre: Ana Díaz")),
+        LineaCliente(2, QStringLiteral("RIF:V-1234")),
+        LineaCliente(3, QStringLiteral("Direccion:Caracas")),
+        LineaCliente(4, QStringLiteral("Telefono.:555")),
+        "Upload:S2|S2.txt",
+        "Send:" + comandos::lineaVenta("Cafe", "A", 12.5, 1),
+        "Upload:S2|S2.txt",
+        "Send:" + comandos::lineaVenta("Torta", "B", 10, 1),
+        "Upload:S2|S2.txt",
+        "Send:3",
+        "Send:201000000002500",
+        "Upload:S2|S2.txt",
+        "Send:3",
+        "Send:201000000000000",
+        "Upload:S2|S2.txt",
+        "Upload:S2|S2.txt",
+    };
+    EXPECT_EQ(Llamadas().join('\n'), esperadas.join('\n'));
+
+    EXPECT_EQ(NombreCliente, texto::aAnsi(QStringLiteral("Ana Díaz")));
+    EXPECT_EQ(RIFCliente, "V-1234");
+    EXPECT_EQ(NumeroFactura, "") << "the invoice empties and hides the number";
+    EXPECT_FALSE(Fcliente->ui->edFactura->isVisibleTo(Fcliente));
+    EXPECT_EQ(SignoDocumento, 1);
+    EXPECT_EQ(ui->Items->RowCount(), 0);
+    EXPECT_EQ(SubtotalVenta, 0.0);
+    EXPECT_EQ(ui->edItem->text(), QStringLiteral("Torta")) << "the last row stays in the entry line";
+    EXPECT_FALSE(ui->edlisto->Active());
+    EXPECT_FALSE(ui->ledFacturando->Active());
+    ASSERT_TRUE(Hoy().has_value());
+    EXPECT_DOUBLE_EQ(Hoy()->Total1, 28.0);
+    EXPECT_EQ(Hoy()->Total2, 0.0);
+    EXPECT_TRUE(kit::Leer(Ruta("Totales.txt")).contains("\t28\t0\t\r\n"));
+    EXPECT_TRUE(kit::MensajesCapturados().isEmpty()) << kit::MensajesCapturados().join('\n').toStdString();
+}
+
+TEST_F(Documentos, ACreditNoteSendsItsReferenceAndReturnLinesAndKeepsTheRows)
+{
+    MostrarVentana();
+    Fila(QStringLiteral("Cafe"), QStringLiteral("1"), QStringLiteral("12,50"));
+    Fila(QStringLiteral("Vuelto"), QStringLiteral("-1"), QStringLiteral("2"));
+    impresora_.debido = 1200;
+    ResponderCliente({"Ana", "V-1", "Caracas", "555", "00000042"});
+    QTest::keyClick(ui->edItem, Qt::Key_F6);
+
+    const QStringList llamadas = Llamadas();
+    ASSERT_GE(llamadas.size(), 7);
+    EXPECT_EQ(llamadas[3], LineaCliente(4, QStringLiteral("Telefono:555")));
+    EXPECT_EQ(llamadas[4], "Send:i05Factura: 00000042 Impresora: ZPA0000001 ");
+    EXPECT_EQ(llamadas[5], "Upload:S2|S2.txt");
+    EXPECT_EQ(llamadas[6], "Send:" + comandos::lineaDevolucion("Cafe", "A", 12.5, -1));
+    EXPECT_EQ(llamadas[8], "Send:" + comandos::lineaVenta("Vuelto", "A", 2, -1));
+    EXPECT_EQ(llamadas.mid(10, 2), (QStringList{"Send:3", "Send:201000000001200"}));
+    EXPECT_EQ(llamadas.last(), "Upload:S2|S2.txt");
+
+    EXPECT_EQ(NumeroFactura, "00000042");
+    EXPECT_TRUE(Fcliente->ui->edFactura->isVisibleTo(Fcliente));
+    EXPECT_EQ(SignoDocumento, -1);
+    EXPECT_EQ(ui->Items->RowCount(), 2);
+    EXPECT_EQ(ui->Items->Row(), 1);
+    ASSERT_TRUE(Hoy().has_value());
+    EXPECT_DOUBLE_EQ(Hoy()->Total1, 13.44) << "a credit note posts like an invoice";
+
+    // An invoice right after, without "Nueva venta", prints the same rows again.
+    impresora_.debido = 1200;
+    ResponderCliente();
+    Marcar();
+    w->Button6Click();
+    const QList<QByteArray> enviados = Enviados();
+    EXPECT_TRUE(enviados.contains(comandos::lineaVenta("Cafe", "A", 12.5, 1)));
+    EXPECT_TRUE(enviados.contains(comandos::lineaDevolucion("Vuelto", "A", 2, 1)));
+    EXPECT_EQ(ui->Items->RowCount(), 0);
+}
+
+TEST_F(Documentos, TheReferenceLineIsPaddedToFortyAndALongerOneGoesWhole)
+{
+    const std::pair<QString, QByteArray> casos[] = {
+        {"", "i05Factura:  Impresora: ZPA0000001" + QByteArray(9, ' ')},
+        {"123456789", "i05Factura: 123456789 Impresora: ZPA0000001"},
+        {"123456789012345", "i05Factura: 123456789012345 Impresora: ZPA0000001"},
+    };
+    for (const auto& [numero, linea] : casos) {
+        ResponderCliente(ConFactura(numero));
+        Marcar();
+        w->Button7Click();
+        ASSERT_GE(Enviados().size(), 5);
+        EXPECT_EQ(Enviados()[4], linea);
+        EXPECT_EQ(Enviados()[4].size() - 3, std::max<qsizetype>(40, 31 + numero.size()));
+    }
+    // Before the identification was read the label's design text goes.
+    ui->limp->setText(QStringLiteral("xxxxxxxxxxxx"));
+    ResponderCliente(ConFactura("7"));
+    Marcar();
+    w->Button7Click();
+    EXPECT_EQ(Enviados()[4], "i05Factura: 7 Impresora: xxxxxxxxxxxx" + QByteArray(6, ' '));
+}
+
+TEST_F(Documentos, ALongNameIsCutWithItsLineAtFortyCharacters)
+{
+    const QString nombre = QStringLiteral("Inversiones Gastronomicas del Este");  // 34
+    ResponderCliente({nombre + "X"});
+    Marcar();
+    w->Button6Click();
+    ASSERT_EQ(nombre.size() + 1, 35);
+    EXPECT_EQ(Enviados()[0], "i01Nombre: " + texto::aAnsi(nombre.left(32)));
+    EXPECT_EQ(NombreCliente.size(), 35) << "the whole name is kept";
+}
+
+TEST_F(Documentos, ARefusedRowShowsTheMessageAndTheRestStillPrints)
+{
+    Fila(QStringLiteral("Cafe"), QStringLiteral("1"), QStringLiteral("12,50"));
+    Fila(QStringLiteral("Malo"), QStringLiteral("1"), QStringLiteral("3"));
+    Fila(QStringLiteral("Te"), QStringLiteral("1"), QStringLiteral("2"));
+    impresora_.debido = 1624;
+    impresora_.resultadoPorComando[comandos::lineaVenta("Malo", "A", 3, 1)] = false;
+    ResponderCliente();
+    Marcar();
+    w->Button6Click();
+    EXPECT_EQ(kit::MensajesCapturados(), QStringList{Mensaje(Rechazo)});
+    const QStringList llamadas = Llamadas();
+    const int malo = llamadas.indexOf("Send:" + comandos::lineaVenta("Malo", "A", 3, 1));
+    ASSERT_GT(malo, 0);
+    EXPECT_EQ(llamadas[malo + 1], "Send:" + comandos::lineaVenta("Te", "A", 2, 1))
+        << "no status request after a refused row";
+    EXPECT_TRUE(llamadas.contains("Send:201000000001624"));
+    EXPECT_EQ(ui->Items->RowCount(), 0);
+    EXPECT_TRUE(Hoy().has_value());
+}
+
+TEST_F(Documentos, ARowThatDoesNotParseEndsTheDocumentBeforeThePayment)
+{
+    Fila(QStringLiteral("Cafe"), QStringLiteral("1"), QStringLiteral("12,50"));
+    Fila(QStringLiteral("Roto"), QStringLiteral("uno"), QStringLiteral("3"));
+    Fila(QStringLiteral("Te"), QStringLiteral("1"), QStringLiteral("2"));
+    impresora_.debido = 1400;
+    ResponderCliente();
+    Marcar();
+    Manejar([&] { w->Button6Click(); });
+    EXPECT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_FALSE(Llamadas().contains("Send:3"));
+    EXPECT_FALSE(Enviados().contains(comandos::lineaVenta("Te", "A", 2, 1)));
+    EXPECT_EQ(ui->Items->RowCount(), 3) << "the grid is kept";
+    EXPECT_TRUE(ui->edlisto->Active());
+    EXPECT_TRUE(ui->ledFacturando->Active());
+    EXPECT_FALSE(Hoy().has_value());
+}
+
+// ---------------------------------------------------------------- payment
+
+// The shown total is read back in the locale it was written in, so a
+// decimal point stays a decimal point.
+TEST_F(Documentos, ThePaymentPaysTheShownTotalUnderEitherLocale)
+{
+    struct Caso {
+        const char* localidad;
+        QString mostrado;
+        qint64 centimos;
+        QByteArray pago;
+        double total1;
+    };
+    const Caso casos[] = {
+        {"es_VE", "1.234,56", 123456, "201000000123456", 1382.7072},
+        {"en_US", "1,234.56", 123456, "201000000123456", 1382.7072},
+        {"en_US", "   12.34", 1234, "201000000001234", 13.8208},
+        {"es_VE", "   12,34", 1234, "201000000001234", 13.8208},
+        {"en_US", "1,234,567.89", 123456789, "201000123456789", 1382716.0368},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.localidad) + " " + c.mostrado.toStdString());
+        UsarLocalidad(QLocale(QString::fromLatin1(c.localidad)));
+        w->MDtotales.Vaciar();
+        ui->ltotal->setText(c.mostrado);
+        impresora_.debido = c.centimos;
+        Marcar();
+        w->btTotalizarClick();
+        EXPECT_EQ(Llamadas(), (QStringList{"Send:3", "Send:" + c.pago, "Upload:S2|S2.txt",
+                                           "Send:3", "Send:201000000000000",
+                                           "Upload:S2|S2.txt"}));
+        ASSERT_TRUE(Hoy().has_value());
+        EXPECT_NEAR(Hoy()->Total1, c.total1, 1e-9);
+    }
+    EXPECT_TRUE(kit::MensajesCapturados().isEmpty()) << kit::MensajesCapturados().join('\n').toStdString();
+}
+
+TEST_F(Documentos, AZeroOrNegativeTotalPaysOnceAndStillPosts)
+{
+    for (const auto& [mostrado, pago, total1] :
+         {std::tuple{"    0,00", comandos::pago("01", 0), 0.0},
+          std::tuple{"   -5,00", comandos::pago("01", -5), -5.6}}) {
+        SCOPED_TRACE(mostrado);
+        w->MDtotales.Vaciar();
+        ui->ltotal->setText(QString::fromLatin1(mostrado));
+        Marcar();
+        w->btTotalizarClick();
+        EXPECT_EQ(Llamadas(), (QStringList{"Send:3", "Send:" + pago, "Upload:S2|S2.txt"}));
+        ASSERT_TRUE(Hoy().has_value()) << "today's record is created even for 0";
+        EXPECT_NEAR(Hoy()->Total1, total1, 1e-12);
+        EXPECT_EQ(Hoy()->Total2, 0.0);
+    }
+}
+
+TEST_F(Documentos, APartialPaymentIsFollowedByAPaymentOfWhatIsLeft)
+{
+    ui->ltotal->setText(QStringLiteral("   30,00"));
+    impresora_.debido = 3000;
+    impresora_.maximoPorPago = 2000;
+    Marcar();
+    w->btTotalizarClick();
+    EXPECT_EQ(Enviados(), (QList<QByteArray>{"3", "201000000003000", "3", "201000000001000", "3",
+                                             "201000000000000"}));
+    EXPECT_DOUBLE_EQ(Hoy()->Total1, 33.6);
+}
+
+// A printer that does not take the payment must not hold the till in the
+// loop: the cashier is told, the document stays open, nothing is posted.
+TEST_F(Documentos, APaymentThePrinterDoesNotTakeEndsTheDocumentWithAMessage)
+{
+    Fila(QStringLiteral("Cafe"), QStringLiteral("1"), QStringLiteral("25"));
+    impresora_.debido = 2800;
+    impresora_.tomaPagos = false;
+    ResponderCliente();
+    Marcar();
+    Manejar([&] { w->Button6Click(); });
+    const QStringList llamadas = Llamadas();
+    EXPECT_EQ(llamadas.count("Send:3"), 1);
+    EXPECT_EQ(llamadas.last(), "Upload:S2|S2.txt");
+    EXPECT_EQ(llamadas[llamadas.size() - 2], "Send:201000000002800");
+    ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+    const QString m = kit::MensajesCapturados()[0];
+    EXPECT_TRUE(m.contains(Mensaje("no aceptó el pago de 28,00"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("sigue abierto en la impresora"))) << m.toStdString();
+    EXPECT_FALSE(ui->ledFacturando->Active());
+    EXPECT_FALSE(Hoy().has_value());
+    EXPECT_FALSE(QFile::exists(Ruta("Totales.txt")));
+    EXPECT_EQ(ui->Items->RowCount(), 1) << "the invoice is not over: the grid stays";
+
+    // A printer that takes a cent at a time: ten passes, then the same stop.
+    kit::LimpiarMensajes();
+    impresora_.tomaPagos = true;
+    impresora_.maximoPorPago = 1;
+    ui->ltotal->setText(QStringLiteral("   28,00"));
+    Marcar();
+    Manejar([&] { w->btTotalizarClick(); });
+    EXPECT_EQ(Enviados().count("3"), 10);
+    EXPECT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_FALSE(ui->ledFacturando->Active());
+    EXPECT_FALSE(Hoy().has_value());
+}
+
+// ---------------------------------------------------------- kitchen ticket
+
+TEST_F(Documentos, TheKitchenTicketFitsEveryFieldAndPostsTheRunningSubtotal)
+{
+    Fila(QStringLiteral("Cafe"), QStringLiteral("1"), QStringLiteral("12,50"));
+    Fila(QStringLiteral("Arepa"), QStringLiteral("100"), QStringLiteral("2,5"));
+    Fila(QStringLiteral("Devuelto"), QStringLiteral("-1"), QStringLiteral("3"));
+    Fila(QStringLiteral("Pabellon criollo con tajadas y queso extra"), QStringLiteral("3"),
+         QStringLiteral("1234567,891"));
+    SubtotalVenta = 25;
+    ResponderCliente({QStringLiteral("Mesa 4"), "J-1", "Centro", "0212"});
+    Marcar();
+    w->btCocinaClick();
+    const QList<QByteArray> esperados = {
+        "800-Mesa 4" + QByteArray(26, ' '),
+        "800-Cafe" + QByteArray(28, ' ') + " 1" + "     12,50" + "      12,5",
+        "800-Arepa" + QByteArray(27, ' ') + "10" + "       2,5" + "       250",
+        "800-Devuelto" + QByteArray(24, ' ') + "-1" + "         3" + "        -3",
+        QByteArray("800-Pabellon criollo con tajadas y q") + " 3" + "1234567,89" + "3703703,67",
+        "810",
+    };
+    EXPECT_EQ(Enviados(), esperados);
+    for (const QByteArray& linea : Enviados().mid(1, 4))
+        EXPECT_EQ(linea.size(), 58);
+    EXPECT_EQ(NombreCliente, "Mesa 4");
+    EXPECT_EQ(RIFCliente, "J-1");
+    EXPECT_EQ(DireccionCliente, "Centro");
+    EXPECT_EQ(TelefonoCliente, "0212");
+    ASSERT_TRUE(Hoy().has_value());
+    EXPECT_DOUBLE_EQ(Hoy()->Total2, 28.0);
+    EXPECT_EQ(Hoy()->Total1, 0.0);
+    // The lamp stays on; the grid, the subtotal and the labels are left alone.
+    EXPECT_TRUE(ui->edlisto->Active());
+    EXPECT_EQ(ui->Items->RowCount(), 4);
+    EXPECT_EQ(SubtotalVenta, 25.0);
+    EXPECT_TRUE(impresora_.estadosPedidos().isEmpty());
+}
+
+TEST_F(Documentos, AnEmptyTicketSendsTheNameLineAndTheEnd)
+{
+    ResponderCliente();
+    Marcar();
+    w->btCocinaClick();
+    EXPECT_EQ(Enviados(), (QList<QByteArray>{"800-" + QByteArray(32, ' '), "810"}));
+    ASSERT_TRUE(Hoy().has_value());
+    EXPECT_EQ(Hoy()->Total2, 0.0);
+}
+
+TEST_F(Documentos, ARowThatDoesNotParseStopsTheTicketBeforeItsEnd)
+{
+    Fila(QStringLiteral("Cafe"), QStringLiteral("1"), QStringLiteral("12,50"));
+    Fila(QStringLiteral("Roto"), QStringLiteral("1"), QString());
+    Fila(QStringLiteral("Te"), QStringLiteral("1"), QStringLiteral("2"));
+    SubtotalVenta = 10;
+    ResponderCliente();
+    Marcar();
+    Manejar([&] { w->btCocinaClick(); });
+    EXPECT_EQ(Enviados().size(), 2);
+    EXPECT_FALSE(Enviados().contains("810"));
+    EXPECT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_FALSE(Hoy().has_value());
+    EXPECT_FALSE(QFile::exists(Ruta("Totales.txt")));
+    EXPECT_TRUE(ui->edlisto->Active());
+}
+
+// The customer form as the ticket shows it after a credit note: the number
+// typed for the credit note stands visible and is not taken.
+TEST_F(Documentos, TheTicketLeavesTheInvoiceNumberAsTheCreditNoteLeftIt)
+{
+    ResponderCliente(ConFactura("555"));
+    w->Button7Click();
+    QString visto;
+    bool visible = false;
+    kit::AlSiguienteModal([&](QWidget* m) {
+        auto* c = qobject_cast<TFcliente*>(m);
+        ASSERT_NE(c, nullptr);
+        visto = c->ui->edFactura->text();
+        visible = c->ui->edFactura->isVisible();
+        c->ui->edFactura->setText(QStringLiteral("999"));
+        c->close();
+    });
+    w->btCocinaClick();
+    EXPECT_EQ(visto, QStringLiteral("555"));
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(NumeroFactura, "555");
+}
+
+TEST_F(Documentos, XAndZSendTheirReportAndNothingElse)
+{
+    MostrarVentana();
+    QTest::mouseClick(ui->Button11, Qt::LeftButton);
+    EXPECT_EQ(Llamadas(), QStringList{"Send:I0X"});
+    Marcar();
+    QTest::mouseClick(ui->Button10, Qt::LeftButton);
+    QTest::mouseClick(ui->Button10, Qt::LeftButton);
+    EXPECT_EQ(Llamadas(), (QStringList{"Send:I0Z", "Send:I0Z"}));
+    // A refused report shows nothing.
+    impresora_.resultadoPorComando["I0X"] = false;
+    w->Button11Click();
+    EXPECT_TRUE(kit::MensajesCapturados().isEmpty());
+    EXPECT_FALSE(ui->edlisto->Active());
+    EXPECT_FALSE(Hoy().has_value());
+}
+
+TEST(AjustarCampo, CutsThenPadsOnTheChosenSide)
+{
+    EXPECT_EQ(TFMainFactura::AjustarCampo("Cafe", 6, true), "Cafe  ");
+    EXPECT_EQ(TFMainFactura::AjustarCampo("Cafe", 6, false), "  Cafe");
+    EXPECT_EQ(TFMainFactura::AjustarCampo("Cafetera", 4, true), "Cafe");
+    EXPECT_EQ(TFMainFactura::AjustarCampo("Cafetera", 4, false), "Cafe");
+    EXPECT_EQ(TFMainFactura::AjustarCampo("", 3, false), "   ");
+    EXPECT_EQ(TFMainFactura::AjustarCampo(QStringLiteral("Año"), 4, true), QStringLiteral("Año "));
+}
+
+}  // namespace
