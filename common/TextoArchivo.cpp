@@ -100,7 +100,10 @@ void escribirBytes(const QString& ruta, const QByteArray& contenido)
     QSaveFile f(ruta);
     if (!f.open(QIODevice::WriteOnly))
         throw errores::escribirArchivo(ruta, f.errorString());
-    if (f.write(contenido) != contenido.size()) {
+    // The flush is checked here: commit() does not notice a write that
+    // fails while the buffer is flushed at close (a full disk), and would
+    // rename a cut file over the old one.
+    if (f.write(contenido) != contenido.size() || !f.flush()) {
         const QString motivo = f.errorString();
         f.cancelWriting();
         throw errores::escribirArchivo(ruta, motivo);

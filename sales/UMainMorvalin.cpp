@@ -76,6 +76,9 @@ TFMainFactura::TFMainFactura(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     AplicarFuentes();
+    // A caption of one space, which the form file cannot hold.
+    for (int i = 1; i <= 16; ++i)
+        BotonProducto(i)->setText(QStringLiteral(" "));
 
     ui->edlisto->SetInterval(200);
     ui->ledFacturando->SetInterval(100);

@@ -76,6 +76,34 @@ void CerrarSiguienteModal(int plazoMs)
     AlSiguienteModal([](QWidget* w) { w->close(); }, plazoMs);
 }
 
+CerradorDeModales::CerradorDeModales(std::function<void(QWidget*)> alAbrir)
+{
+    reloj_.setInterval(5);
+    QObject::connect(&reloj_, &QTimer::timeout, [this, alAbrir] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        abiertos.append(QString::fromLatin1(modal->metaObject()->className()));
+        if (alAbrir)
+            alAbrir(modal);
+        modal->close();
+    });
+    reloj_.start();
+}
+
+CerradorDeModales::~CerradorDeModales()
+{
+    reloj_.stop();
+}
+
+QByteArray Lineas(const QList<QByteArray>& lineas)
+{
+    QByteArray b;
+    for (const QByteArray& l : lineas)
+        b += l + "\r\n";
+    return b;
+}
+
 QByteArray Leer(const QString& ruta)
 {
     QFile f(ruta);

@@ -6,6 +6,7 @@
 // pseudo-terminal for tests that go all the way to a printer.
 
 #include "FpctrlGrabador.h"
+#include "QtEnGtest.h"
 
 #include <QByteArray>
 #include <QLocale>
@@ -62,6 +63,21 @@ void AlSiguienteModal(std::function<void(QWidget*)> accion, int plazoMs = 5000);
 // Closes the next modal window with its close box.
 void CerrarSiguienteModal(int plazoMs = 5000);
 
+// While it lives, closes every modal window as soon as it shows and notes
+// which one it was (its class name), with what the test wants to read at
+// that moment.
+class CerradorDeModales {
+public:
+    explicit CerradorDeModales(std::function<void(QWidget*)> alAbrir = {});
+    ~CerradorDeModales();
+    QStringList abiertos;
+
+private:
+    QTimer reloj_;
+};
+
+// The bytes of a data file: each line followed by CR LF.
+QByteArray Lineas(const QList<QByteArray>& lineas);
 // A whole file as bytes, and writing bytes to one (no conversion).
 QByteArray Leer(const QString& ruta);
 void Escribir(const QString& ruta, const QByteArray& contenido);
