@@ -2,7 +2,7 @@
 // and its posting, the kitchen ticket and the X/Z reports, against a recording
 // printer that keeps the amount due of the open document.
 
-#include "Kit.h"
+#include "test_documentos_comun.h"
 
 #include "Aplicacion.h"
 #include "Comandos.h"
@@ -73,16 +73,7 @@ public:
     }
 };
 
-struct DatosCliente {
-    QString nombre, rif, direccion, telefono, factura;
-};
-
-DatosCliente ConFactura(const QString& numero)
-{
-    DatosCliente d;
-    d.factura = numero;
-    return d;
-}
+using namespace documentos;
 
 class Documentos : public kit::FixtureVentas {
 protected:
@@ -112,23 +103,6 @@ protected:
             if (impresora_.llamadas[i].rfind("Send:", 0) == 0)
                 l << QByteArray::fromStdString(impresora_.llamadas[i].substr(5));
         return l;
-    }
-
-    // Fills the customer form as soon as it shows and presses "Seguir".
-    static void ResponderCliente(const DatosCliente& d = {})
-    {
-        kit::AlSiguienteModal([d](QWidget* m) {
-            auto* c = qobject_cast<TFcliente*>(m);
-            ASSERT_NE(c, nullptr);
-            c->ui->edNombre->setText(d.nombre);
-            c->ui->edRIF->setText(d.rif);
-            c->ui->edDireccion->setText(d.direccion);
-            c->ui->edTelefono->setText(d.telefono);
-            // The cashier cannot type into a hidden edit.
-            if (c->ui->edFactura->isVisible())
-                c->ui->edFactura->setText(d.factura);
-            QTest::mouseClick(c->ui->Button1, Qt::LeftButton);
-        });
     }
 
     void Fila(const QString& item, const QString& cantidad, const QString& precio,
@@ -168,16 +142,6 @@ protected:
         ui->edPrecio->setText(precio);
         ui->edImpuesto->setText(impuesto);
     }
-    // Runs a handler as an event would: an error ends it and its text is
-    // recorded by the application's handler.
-    static void Manejar(const std::function<void()>& manejador)
-    {
-        try {
-            manejador();
-        } catch (...) {
-            Aplicacion::MostrarError(std::current_exception());
-        }
-    }
     // The window shown and active, for what depends on the focus.
     void MostrarVentana()
     {
@@ -202,17 +166,10 @@ private:
     size_t marca_ = 0;
 };
 
-const QByteArray Rechazo = "La impresora rechazó el dato, Favor revisar";
-
 // A customer line as the fake records it.
 QString LineaCliente(int n, const QString& texto)
 {
     return QStringLiteral("Send:i0%1").arg(n) + texto.leftJustified(40, u' ');
-}
-
-QString Mensaje(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
 }
 
 // ---------------------------------------------------------------- entry line
@@ -424,7 +381,7 @@ TEST_F(Documentos, ARefusedLineShowsTheMessageAndChangesNothingElse)
     impresora_.respuestasEnvio = {false};
     Marcar();
     w->precioClick();
-    EXPECT_EQ(kit::MensajesCapturados(), QStringList{Mensaje(Rechazo)});
+    EXPECT_EQ(kit::MensajesCapturados(), QStringList{MensajeRechazo});
     EXPECT_EQ(Llamadas().size(), 1) << "no status request";
     EXPECT_EQ(ui->Items->RowCount(), 0);
     EXPECT_EQ(Existencia(0), QStringLiteral("10"));
@@ -457,7 +414,7 @@ TEST_F(Documentos, TheRefusalIsAModalBoxWithOneOkButtonAndNoIcon)
     });
     w->ImprimirItemActual();
     Aplicacion::FijarCaptura(true);
-    EXPECT_EQ(texto, Mensaje(Rechazo));
+    EXPECT_EQ(texto, MensajeRechazo);
     EXPECT_EQ(titulo, TituloAplicacion);
     EXPECT_EQ(icono, QMessageBox::NoIcon);
     EXPECT_EQ(botones.size(), 1);
@@ -643,7 +600,7 @@ TEST_F(Documentos, ARefusedRowShowsTheMessageAndTheRestStillPrints)
     ResponderCliente();
     Marcar();
     w->Button6Click();
-    EXPECT_EQ(kit::MensajesCapturados(), QStringList{Mensaje(Rechazo)});
+    EXPECT_EQ(kit::MensajesCapturados(), QStringList{MensajeRechazo});
     const QStringList llamadas = Llamadas();
     const int malo = llamadas.indexOf("Send:" + comandos::lineaVenta("Malo", "A", 3, 1));
     ASSERT_GT(malo, 0);
@@ -754,7 +711,7 @@ TEST_F(Documentos, APaymentThePrinterDoesNotTakeEndsTheDocumentWithAMessage)
     EXPECT_EQ(llamadas[llamadas.size() - 2], "Send:201000000002800");
     ASSERT_EQ(kit::MensajesCapturados().size(), 1);
     const QString m = kit::MensajesCapturados()[0];
-    EXPECT_TRUE(m.contains(Mensaje("no aceptó el pago de 28,00"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("no aceptó el pago de 28,00"))) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("sigue abierto en la impresora"))) << m.toStdString();
     EXPECT_FALSE(ui->ledFacturando->Active());
     EXPECT_FALSE(Hoy().has_value());

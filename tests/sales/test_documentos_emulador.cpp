@@ -1,0 +1,232 @@
+// The main roads of a sale against the fiscal printer emulator on a
+// pseudo-terminal, through the real window with clicks and keys: an invoice
+// and a credit note from the product buttons, a typed item, a kitchen ticket
+// with the X and Z reports, and a row the printer refuses.
+
+#include "test_documentos_comun.h"
+
+#include "BotonTexto.h"
+#include "Comandos.h"
+#include "FiscalEngine.h"
+#include "RejillaTexto.h"
+#include "ServidorSerie.h"
+#include "TablaTotales.h"
+#include "TextoArchivo.h"
+#include "UMainMorvalin.h"
+#include "Uproductos.h"
+#include "ui_UMainMorvalin.h"
+
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace {
+
+using namespace documentos;
+
+class DocumentosEmulador : public kit::FixtureVentas {
+protected:
+    bool FormulariosAlInicio() const override { return false; }
+
+    // A small catalogue and its first department, the emulator on COM1, and
+    // the window shown: its start-up work finds the printer.
+    void SetUp() override
+    {
+        kit::FixtureVentas::SetUp();
+        kit::Escribir(Ruta("productos.txt"),
+                      kit::Lineas({"1\tCafe\t12,50\t12\t20\tComida\t",
+                                   "2\tTorta\t10\t10\t5\tComida\t"}));
+        kit::Escribir(Ruta("departamentos.txt"),
+                      kit::Lineas({"Comida", "Bebidas", "Licores", "Postres", "1,2", "", "", ""}));
+        emulador_ = std::make_unique<kit::Emulador>(dir.path(), 1, [this](fpemu::Opciones& o) {
+            o.rechazarTexto = rechazar_;
+        });
+        CrearFormularios();
+        w = Ventana();
+        ui = w->ui;
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_EQ(ui->puerto->text(), QStringLiteral("COM1"));
+        ASSERT_EQ(ui->limp->text(), QStringLiteral("ZPA0000001"));
+        ASSERT_TRUE(kit::MensajesCapturados().isEmpty())
+            << kit::MensajesCapturados().join('\n').toStdString();
+        marca_ = emulador_->comandos().size();
+    }
+    void TearDown() override
+    {
+        emulador_.reset();
+        kit::FixtureVentas::TearDown();
+    }
+
+    // What the printer received since the window's start-up, from its raw log.
+    QList<QByteArray> Recibidos() const { return emulador_->comandos().mid(marca_); }
+    QString Diario() const { return texto::deAnsi(kit::Leer(emulador_->diario())); }
+    template <typename F>
+    auto Motor(F f)
+    {
+        decltype(f(emulador_->motor())) r{};
+        emulador_->servidor().conMotor([&](fpemu::FiscalEngine& m) { r = f(m); });
+        return r;
+    }
+
+    // "Comida", then its first two products: Cafe 12,50 at 12 % and Torta 10 at 10 %.
+    void VenderDosProductos()
+    {
+        QTest::mouseClick(ui->btd1, Qt::LeftButton);
+        ASSERT_EQ(ui->btp1->text(), QStringLiteral("Cafe"));
+        ASSERT_EQ(ui->btp2->text(), QStringLiteral("Torta"));
+        QTest::mouseClick(ui->btp1, Qt::LeftButton);
+        QTest::mouseClick(ui->btp2, Qt::LeftButton);
+        ASSERT_EQ(ui->Items->RowCount(), 2);
+    }
+
+    TFMainFactura* w = nullptr;
+    Ui::TFMainFactura* ui = nullptr;
+    QByteArray rechazar_;  // a command text the printer refuses, set before SetUp
+
+private:
+    std::unique_ptr<kit::Emulador> emulador_;
+    qsizetype marca_ = 0;
+};
+
+const QByteArray LineaCafe = comandos::lineaVenta("Cafe", "A", 12.5, 1);
+const QByteArray LineaTorta = comandos::lineaVenta("Torta", "B", 10, 1);
+
+QByteArray Cliente(int n, const QByteArray& texto)
+{
+    return "i0" + QByteArray::number(n) + texto.leftJustified(40, ' ');
+}
+
+TEST_F(DocumentosEmulador, AnInvoiceOfTwoProductsIsPrintedPaidAndPosted)
+{
+    VenderDosProductos();
+    ResponderCliente({QStringLiteral("Ana Diaz"), QStringLiteral("V-12345678"),
+                      QStringLiteral("Caracas"), QStringLiteral("0212-5550000")});
+    QTest::keyClick(ui->Items, Qt::Key_F5);
+
+    // 22,50 plus 1,50 and 1,00 of tax: 25,00 due, paid whole, then 0.
+    EXPECT_EQ(Recibidos(), (QList<QByteArray>{
+                               Cliente(1, "Nombre: Ana Diaz"),
+                               Cliente(2, "RIF:V-12345678"),
+                               Cliente(3, "Direccion:Caracas"),
+                               Cliente(4, "Telefono.:0212-5550000"),
+                               "S2", LineaCafe, "S2", LineaTorta, "S2",
+                               "3", "201000000002500", "S2",
+                               "3", "201000000000000", "S2",
+                               "S2"}));
+    EXPECT_EQ(Motor([](fpemu::FiscalEngine& m) { return m.ultimaFactura(); }), 1);
+    EXPECT_FALSE(Motor([](fpemu::FiscalEngine& m) { return m.documentoAbierto(); }));
+    const QString diario = Diario();
+    EXPECT_TRUE(diario.contains(QStringLiteral("FACTURA 00000001")));
+    EXPECT_TRUE(diario.contains(QRegularExpression(QStringLiteral("\nTOTAL +25,00\n"))));
+    EXPECT_TRUE(diario.contains(QStringLiteral("FIN FACTURA 00000001"))) << diario.toStdString();
+
+    const QByteArray hoy = texto::aAnsi(TTablaTotales::TextoFecha(QDate::currentDate()));
+    EXPECT_EQ(kit::Leer(Ruta("Totales.txt")), hoy + "\t28\t0\t\r\n");
+    EXPECT_EQ(ui->Items->RowCount(), 0);
+    EXPECT_EQ(SubtotalVenta, 0.0);
+    EXPECT_EQ(ui->ltotal->text(), QStringLiteral("    0,00"));
+    EXPECT_TRUE(kit::MensajesCapturados().isEmpty())
+        << kit::MensajesCapturados().join('\n').toStdString();
+}
+
+TEST_F(DocumentosEmulador, TheSameSaleAsACreditNoteReturnsTheRowsAndKeepsThem)
+{
+    VenderDosProductos();
+    ResponderCliente({QStringLiteral("Ana Diaz"), QStringLiteral("V-12345678"),
+                      QStringLiteral("Caracas"), QStringLiteral("0212-5550000"),
+                      QStringLiteral("00000001")});
+    QTest::keyClick(ui->Items, Qt::Key_F6);
+
+    EXPECT_EQ(Recibidos(), (QList<QByteArray>{
+                               Cliente(1, "Nombre: Ana Diaz"),
+                               Cliente(2, "RIF:V-12345678"),
+                               Cliente(3, "Direccion:Caracas"),
+                               Cliente(4, "Telefono:0212-5550000"),
+                               "i05Factura: 00000001 Impresora: ZPA0000001 ",
+                               "S2", comandos::lineaDevolucion("Cafe", "A", 12.5, -1),
+                               "S2", comandos::lineaDevolucion("Torta", "B", 10, -1),
+                               "S2", "3", "201000000002500", "S2",
+                               "3", "201000000000000", "S2",
+                               "S2"}));
+    EXPECT_TRUE(Diario().contains(QStringLiteral("NOTA DE CREDITO")));
+    EXPECT_FALSE(Motor([](fpemu::FiscalEngine& m) { return m.documentoAbierto(); }));
+    EXPECT_EQ(ui->Items->RowCount(), 2);
+    const QByteArray hoy = texto::aAnsi(TTablaTotales::TextoFecha(QDate::currentDate()));
+    EXPECT_EQ(kit::Leer(Ruta("Totales.txt")), hoy + "\t28\t0\t\r\n");
+    EXPECT_TRUE(kit::MensajesCapturados().isEmpty())
+        << kit::MensajesCapturados().join('\n').toStdString();
+}
+
+TEST_F(DocumentosEmulador, ATypedItemPrintedWithF7LowersTheStockOfTheLookedUpProduct)
+{
+    ui->edPLU->setFocus();
+    QTest::keyClicks(ui->edPLU, QStringLiteral("2"));
+    QTest::keyClick(ui->edPLU, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), ui->edCantidad);
+    QTest::keyClicks(ui->edCantidad, QStringLiteral("2"));
+    QTest::keyClick(ui->edCantidad, Qt::Key_F7);
+
+    EXPECT_EQ(Recibidos(), (QList<QByteArray>{comandos::lineaVenta("Torta", "B", 10, 2), "S2"}));
+    EXPECT_EQ(FProductos->NGPLU()->Cells(4, 1), QStringLiteral("3"));
+    EXPECT_EQ(ui->Items->RowCount(), 1);
+    EXPECT_EQ(ui->ltotal->text(), QStringLiteral("   22,00"));
+    EXPECT_TRUE(Motor([](fpemu::FiscalEngine& m) { return m.documentoAbierto(); }));
+    EXPECT_TRUE(kit::MensajesCapturados().isEmpty())
+        << kit::MensajesCapturados().join('\n').toStdString();
+}
+
+TEST_F(DocumentosEmulador, AKitchenTicketAndTheXAndZReportsReachTheJournal)
+{
+    VenderDosProductos();
+    ResponderCliente({QStringLiteral("Mesa 4")});
+    QTest::mouseClick(ui->btCocina, Qt::LeftButton);
+    QTest::mouseClick(ui->Button11, Qt::LeftButton);
+    QTest::mouseClick(ui->Button10, Qt::LeftButton);
+
+    EXPECT_EQ(Recibidos(),
+              (QList<QByteArray>{"800-Mesa 4" + QByteArray(26, ' '),
+                                 "800-Cafe" + QByteArray(28, ' ') + " 1     12,50      12,5",
+                                 "800-Torta" + QByteArray(27, ' ') + " 1        10        10",
+                                 "810", "I0X", "I0Z"}));
+    const QString diario = Diario();
+    EXPECT_TRUE(diario.contains(QStringLiteral("COMPROBANTE NO FISCAL")));
+    EXPECT_TRUE(diario.contains(QStringLiteral("FIN COMPROBANTE NO FISCAL")));
+    EXPECT_TRUE(diario.contains(QStringLiteral("REPORTE X")));
+    EXPECT_TRUE(diario.contains(QStringLiteral("REPORTE Z"))) << diario.toStdString();
+    // 1,12 times the running subtotal of 22,50.
+    const QByteArray hoy = texto::aAnsi(TTablaTotales::TextoFecha(QDate::currentDate()));
+    EXPECT_EQ(kit::Leer(Ruta("Totales.txt")), hoy + "\t0\t25,2\t\r\n");
+    EXPECT_TRUE(kit::MensajesCapturados().isEmpty())
+        << kit::MensajesCapturados().join('\n').toStdString();
+}
+
+class DocumentosEmuladorRechazo : public DocumentosEmulador {
+protected:
+    void SetUp() override
+    {
+        rechazar_ = LineaTorta;
+        DocumentosEmulador::SetUp();
+    }
+};
+
+TEST_F(DocumentosEmuladorRechazo, ARefusedRowShowsTheMessageAndTheRestPrints)
+{
+    VenderDosProductos();
+    QTest::mouseClick(ui->btp1, Qt::LeftButton);  // Cafe, Torta, Cafe
+    ResponderCliente();
+    QTest::mouseClick(ui->Button6, Qt::LeftButton);
+
+    EXPECT_EQ(kit::MensajesCapturados(), QStringList{MensajeRechazo});
+    const QList<QByteArray> recibidos = Recibidos();
+    ASSERT_EQ(recibidos.size(), 17);
+    EXPECT_EQ(recibidos.mid(4, 6),
+              (QList<QByteArray>{"S2", LineaCafe, "S2", LineaTorta, LineaCafe, "S2"}));
+    // Two coffees: 25,00 and 3,00 of tax.
+    EXPECT_EQ(recibidos.mid(10, 2), (QList<QByteArray>{"3", "201000000002800"}));
+    EXPECT_EQ(Motor([](fpemu::FiscalEngine& m) { return m.ultimaFactura(); }), 1);
+    EXPECT_TRUE(Diario().contains(QRegularExpression(QStringLiteral("\nTOTAL +28,00\n"))));
+    EXPECT_EQ(ui->Items->RowCount(), 0);
+}
+
+}  // namespace
