@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QStyle>
 
@@ -84,6 +85,11 @@ TFMainFactura::TFMainFactura(QWidget* parent)
     ui->ledFacturando->SetInterval(100);
     ui->lsthf->SetInterval(1000);
     ui->Clave->setText(ClaveCajero());
+    // At most four typed characters, while the port search can still leave
+    // a longer name ("COM19") in the box: a length limit would cut it.
+    ui->puerto->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral(".{0,4}"), QRegularExpression::DotMatchesEverythingOption),
+        ui->puerto));
     ui->Comandos->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
     for (QLabel* valor : {ui->lsubtotal, ui->lIVA, ui->ltotal}) {
         QPalette p = valor->palette();
