@@ -113,6 +113,21 @@ private:
     QKeyEvent* teclaAtendida_ = nullptr;
 
     // --- ventas ---
+    // Adds the amount (negative to take it off) to SubtotalVenta at
+    // extended precision.
+    void SumarSubtotalVenta(long double monto);
+    // "Showing the labels at 12 %": lsubtotal, then tax and total, from
+    // SubtotalVenta.
+    void MostrarTotalesVenta12();
+    // lIVA and ltotal from SubtotalVenta with a rate's two multipliers.
+    void MostrarImpuestoVenta(long double impuesto, long double total);
+    // The rate text into every row's "Tipo", then tax and total at that rate.
+    void AplicarTasa(const QString& tipo, long double impuesto, long double total);
+    // "departamentos.txt", when it exists, onto the department captions and
+    // the PLU lists, line by line.
+    void CargarDepartamentos();
+    // PLUsDepartamento1..4 by number.
+    static QByteArray& PLUsDepartamento(int numero);
 
     // --- documentos ---
 public:

@@ -2,6 +2,67 @@
 #include "UMainMorvalin.h"
 #include "ui_UMainMorvalin.h"
 
-void TFMainFactura::FormShow() {}
-void TFMainFactura::AbrirPuertoClick() {}
-void TFMainFactura::Button9Click() {}
+#include "TextoArchivo.h"
+#include "UVav_AvudizeZA.h"
+#include "usistemaimpresora.h"
+
+#include <QFileInfo>
+
+namespace {
+// Blanks and control characters, as a port box left "empty" may hold them.
+bool EnBlanco(const QString& t)
+{
+    for (const QChar c : t) {
+        if (c > u' ' && !c.isSpace())
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+void TFMainFactura::FormShow()
+{
+    CargarTotales();
+
+    // The rest stops at its first error; the window is shown either way.
+    AbrirPuertoClick();
+    LeerEstatus("S1");
+    TextoEstatus = LeerRespuesta(QStringLiteral("S1.txt"));
+    ui->limp->setText(CampoDe(TextoEstatus, CamposS1::Impresora));
+    CargarDepartamentos();
+}
+
+void TFMainFactura::AbrirPuertoClick()
+{
+    if (EnBlanco(ui->puerto->text()))
+        ui->puerto->setText(QStringLiteral("COM2"));
+    // The name is tried as typed: blanks around it are part of it.
+    QByteArray nombre = texto::aAnsi(ui->puerto->text());
+    AbrirImpresora(nombre);
+    ui->puerto->setText(texto::deAnsi(nombre));
+
+    // Asked whether or not a printer answered; the answers already in the
+    // directory are read otherwise.
+    for (const char* estado : {"S1", "S3", "S4", "S5", "S2"})
+        LeerEstatus(estado);
+    MostrarTotalesS2();
+}
+
+void TFMainFactura::Button9Click()
+{
+    TextoEstatus.clear();
+    Fsistema->exec();
+    CargarDepartamentos();
+}
+
+void TFMainFactura::CargarDepartamentos()
+{
+    if (!QFileInfo::exists(departamentos::Archivo))
+        return;
+    const QStringList lineas = texto::leerLineas(departamentos::Archivo);
+    // Line by line: a short file still gives the departments it holds.
+    for (int d = 1; d <= 4; ++d)
+        BotonDepartamento(d)->setText(departamentos::Linea(lineas, d - 1));
+    for (int d = 1; d <= 4; ++d)
+        PLUsDepartamento(d) = texto::aAnsi(departamentos::Linea(lineas, 3 + d));
+}
