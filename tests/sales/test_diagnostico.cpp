@@ -222,6 +222,16 @@ TEST_F(Diagnostico, LogOnPreparesThePasswordCommandThatCmdSends)
     }
 }
 
+TEST_F(Diagnostico, LogOnStopsWhenTheTotalsCannotBeRead)
+{
+    // The start-up work left an "S2.txt"; now the printer writes none.
+    impresora.respuestas.remove("S2");
+    ASSERT_TRUE(QFile::remove(Ruta(QStringLiteral("S2.txt"))));
+    PulsarOculto(ui->Button5);
+    EXPECT_EQ(ui->Edit1->text(), QStringLiteral("z"));
+    EXPECT_EQ(kit::MensajesCapturados().size(), 1);
+}
+
 TEST_F(Diagnostico, ChequePrinterShowsTheCheckOnTheLamp)
 {
     impresora.puertosQueAbren = {"COM1"};
