@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -400,11 +401,31 @@ TEST_F(VentanaPrincipal, ValueLabelsAreWhiteOnTheSapphireGround)
     }
 }
 
-// The picture of the window for the documentation, saved in the build tree.
-TEST_F(VentanaPrincipal, Screenshot)
+// The picture of the window for the documentation, saved in the build tree:
+// the sample catalogue and departments, a printer that answers, the first
+// department chosen and two products in the sale.
+class Captura : public VentanaPrincipal {
+protected:
+    bool FormulariosAlInicio() const override { return false; }
+};
+
+TEST_F(Captura, MainWindowWithTheSampleData)
 {
+    for (const char* archivo : {"productos.txt", "departamentos.txt"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(FUENTES_DIR "/samples/") + QLatin1String(archivo),
+                                Ruta(QLatin1String(archivo))));
+    impresora.puertosQueAbren = {"COM3"};
+    impresora.puertosConImpresora = {"COM3"};
+    QByteArray s1(100, '0');
+    s1.replace(66, 10, "ZPA0000001");
+    impresora.respuestas["S1"] = s1;
+    impresora.respuestas["S2"] = QByteArray(70, '0');
+    CrearFormularios();
     ASSERT_TRUE(programa::AplicarEstilo(programa::EstiloVisual));
     Mostrar();
+    QTest::mouseClick(Control<QPushButton>("btd1"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>("btp1"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>("btp6"), Qt::LeftButton);
     const QImage imagen = Ventana()->grab().toImage();
     EXPECT_EQ(imagen.size(), QSize(1006, 723) * imagen.devicePixelRatio());
     const QString carpeta = QStringLiteral(CAPTURAS_DIR);
