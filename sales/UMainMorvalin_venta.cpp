@@ -67,6 +67,8 @@ void TFMainFactura::btp1Click(TBoton* Sender)
     ui->edItem->setText(catalogo->Cells(CatDescripcion, fila));
     ui->edPrecio->setText(catalogo->Cells(CatPrecio, fila));
     ui->edImpuesto->setText(catalogo->Cells(CatIVA, fila));
+    // The entry line now shows this product: an F7 takes stock from its row.
+    FilaProducto = fila;
 
     TRejilla* items = ui->Items;
     const int nueva = items->RowCount();
@@ -125,6 +127,8 @@ void TFMainFactura::ItemsClick()
     ui->edCantidad->setText(cantidad);
     ui->edPrecio->setText(precio);
     ui->edImpuesto->setText(tipo);
+    // A grid row names no catalogue row: an F7 of it takes no stock.
+    FilaProducto = -1;
     ui->bteliminar->setEnabled(true);
 }
 

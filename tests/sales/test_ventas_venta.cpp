@@ -63,6 +63,7 @@ TEST_P(VentaLocal, PressesAddRowsAndTheRatesRewriteTaxAndTotal)
     EXPECT_EQ(Edit("edPrecio"), c.precio);
     EXPECT_EQ(Edit("edImpuesto"), "12");
     EXPECT_EQ(Edit("edCantidad"), "");
+    EXPECT_EQ(FilaProducto, 0) << "F7 would take stock from the pressed product";
     EXPECT_EQ(Items()->Row(), 0);
     EXPECT_EQ(Etiquetas(), c.unaPulsacion);
 
@@ -129,6 +130,7 @@ TEST_F(Venta, PressesThatAddNothing)
     // A button never filled still has tag 0, and no PLU "0" is in the catalogue.
     Pulsar("btp4");
     EXPECT_EQ(Items()->RowCount(), 0);
+    EXPECT_EQ(FilaProducto, -1);
     EXPECT_EQ(Edit("edItem"), "");
     EXPECT_TRUE(kit::MensajesCapturados().isEmpty());
 
@@ -177,6 +179,7 @@ TEST_P(Eliminar, TakesTheSelectedRowAndItsPriceOff)
     EXPECT_EQ((Textos{Edit("edItem"), Edit("edCantidad"), Edit("edPrecio"), Edit("edImpuesto")}),
               elegida);
     EXPECT_TRUE(Control<QAbstractButton>("bteliminar")->isEnabled());
+    EXPECT_EQ(FilaProducto, -1) << "a grid row names no catalogue row";
 
     const Textos etiquetasAntes = Etiquetas();
     if (c.nuevaVentaAntes)
