@@ -2,7 +2,9 @@
 
 #include "Errores.h"
 
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QWidget>
 
 const QString TituloAplicacion = QStringLiteral("Facturación davidev Impresora Fiscal");
 
@@ -34,6 +36,13 @@ Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv)
 bool Aplicacion::notify(QObject* receptor, QEvent* evento)
 {
     try {
+        // Here the key still has its first receiver: the control with the
+        // focus, before the event travels on to its parents.
+        if (evento->type() == QEvent::KeyRelease && receptor->isWidgetType()) {
+            QWidget* ventana = static_cast<QWidget*>(receptor)->window();
+            if (auto* vista = dynamic_cast<VistaPreviaTeclado*>(ventana))
+                vista->TeclaSoltada(receptor, static_cast<QKeyEvent*>(evento));
+        }
         return QApplication::notify(receptor, evento);
     } catch (...) {
         MostrarError(std::current_exception());

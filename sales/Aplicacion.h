@@ -8,10 +8,20 @@
 #include <QApplication>
 #include <QStringList>
 
+class QKeyEvent;
+
 #include <exception>
 
 // The application title (the window titles are each form's own caption).
 extern const QString TituloAplicacion;
+
+// Key preview: a window that implements this sees every key released in it
+// (whichever of its controls has the focus) once, before that control.
+class VistaPreviaTeclado {
+public:
+    virtual ~VistaPreviaTeclado() = default;
+    virtual void TeclaSoltada(QObject* receptor, QKeyEvent* evento) = 0;
+};
 
 class Aplicacion : public QApplication {
     Q_OBJECT

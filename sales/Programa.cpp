@@ -83,7 +83,9 @@ void DestruirFormularios()
 
 void FinalizarModulos()
 {
+    // Reverse order of the initialisations; none writes a file.
     FinalizarUMainMorvalin();
+    RespuestaPing.clear();
     TextoEstatus.clear();
 }
 

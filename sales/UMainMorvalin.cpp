@@ -100,8 +100,6 @@ TFMainFactura::TFMainFactura(QWidget* parent)
     ui->Items->raise();
     PrepararRejillaItems();
     ConectarControles();
-    // Key preview: every key released in the window passes here first.
-    qApp->installEventFilter(this);
 }
 
 TFMainFactura::~TFMainFactura()
@@ -203,33 +201,18 @@ void TFMainFactura::ConectarControles()
 
 // --- window events ---
 
-bool TFMainFactura::eventFilter(QObject* objeto, QEvent* evento)
+// Key preview: every key released in the window comes here first, once,
+// from the application's notify.
+void TFMainFactura::TeclaSoltada(QObject* receptor, QKeyEvent* evento)
 {
-    const QEvent::Type tipo = evento->type();
-    if ((tipo == QEvent::KeyPress || tipo == QEvent::KeyRelease) && objeto->isWidgetType()
-        && static_cast<QWidget*>(objeto)->window() == this) {
-        if (tipo == QEvent::KeyPress)
-            teclaAtendida_ = nullptr;
-        else
-            TeclaSoltada(objeto, static_cast<QKeyEvent*>(evento));
-    }
-    return QWidget::eventFilter(objeto, evento);
-}
-
-bool TFMainFactura::TeclaSoltada(QObject* receptor, QKeyEvent* evento)
-{
-    // A key held down repeats press/release pairs; only the real release
-    // counts. An ignored release travels on to the parents: it is handled
-    // once, at its first receiver.
-    if (evento->isAutoRepeat() || evento == teclaAtendida_)
-        return false;
-    teclaAtendida_ = evento;
-
+    // A key held down repeats release/press pairs; only the real release counts.
+    if (evento->isAutoRepeat())
+        return;
     int tecla = evento->key();
     const Qt::KeyboardModifiers estado = evento->modifiers();
     FormKeyUp(tecla, estado);
     if (tecla == 0)
-        return true;
+        return;
     if (receptor == ui->edPLU)
         edPLUKeyUp(tecla, estado);
     else if (receptor == ui->edItem)
@@ -240,7 +223,6 @@ bool TFMainFactura::TeclaSoltada(QObject* receptor, QKeyEvent* evento)
         edPrecioKeyUp(tecla, estado);
     else if (receptor == ui->edImpuesto)
         edImpuestoKeyUp(tecla, estado);
-    return true;
 }
 
 void TFMainFactura::FormKeyUp(int& Key, Qt::KeyboardModifiers)

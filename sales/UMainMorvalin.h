@@ -3,6 +3,7 @@
 // subject (UMainMorvalin*.cpp); this header declares all of them and the
 // module state they share. Controls are reached as ui->edPLU etc.
 
+#include "Aplicacion.h"
 #include "TablaTotales.h"
 
 #include <QByteArray>
@@ -15,7 +16,7 @@ class TBoton;
 
 namespace Ui { class TFMainFactura; }
 
-class TFMainFactura : public QWidget {
+class TFMainFactura : public QWidget, public VistaPreviaTeclado {
     Q_OBJECT
 public:
     explicit TFMainFactura(QWidget* parent = nullptr);
@@ -100,7 +101,6 @@ signals:
     void Cerrada();
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
@@ -108,9 +108,7 @@ private:
     void ConectarControles();
     void AplicarFuentes();
     void PrepararRejillaItems();
-    bool TeclaSoltada(QObject* receptor, QKeyEvent* evento);
-
-    QKeyEvent* teclaAtendida_ = nullptr;
+    void TeclaSoltada(QObject* receptor, QKeyEvent* evento) override;
 
     // --- ventas ---
     // Adds the amount (negative to take it off) to SubtotalVenta at

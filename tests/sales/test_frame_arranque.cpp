@@ -86,10 +86,12 @@ TEST_F(Arranque, FinalisationReleasesTheModuleTexts)
     NombreCliente = "Rita";
     PLUsDepartamento3 = "1,2";
     TextoEstatus = QStringLiteral("S1");
+    RespuestaPing = QStringLiteral("OK");
     programa::FinalizarModulos();
     EXPECT_TRUE(NombreCliente.isEmpty());
     EXPECT_TRUE(PLUsDepartamento3.isEmpty());
     EXPECT_TRUE(TextoEstatus.isEmpty());
+    EXPECT_TRUE(RespuestaPing.isEmpty());
 }
 
 TEST(NumeroPalabras, TheFourTablesHoldTheirWords)
