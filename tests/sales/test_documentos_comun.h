@@ -17,7 +17,11 @@
 namespace documentos {
 
 struct DatosCliente {
-    QString nombre, rif, direccion, telefono, factura;
+    QString nombre{};
+    QString rif{};
+    QString direccion{};
+    QString telefono{};
+    QString factura{};
 };
 
 inline DatosCliente ConFactura(const QString& numero)
