@@ -42,8 +42,9 @@ TEST_F(Arranque, CreatesTheSixWindowsHiddenWithTheirCaptions)
     for (const auto& [forma, titulo] : formas) {
         ASSERT_NE(forma, nullptr);
         EXPECT_FALSE(forma->isVisible());
-        if (!titulo.isEmpty())
+        if (!titulo.isEmpty()) {
             EXPECT_EQ(forma->windowTitle(), titulo);
+        }
     }
     EXPECT_EQ(FMainFactura->size(), QSize(1006, 723));
     EXPECT_EQ(FProductos->size(), QSize(1025, 735));

@@ -204,8 +204,9 @@ TEST_F(VentanaPrincipal, EveryControlHasItsNameKindCaptionPlaceFontAndVisibility
         EXPECT_TRUE(EsDeClase(w, c.clase)) << "is a " << w->metaObject()->className();
         EXPECT_EQ(TextoDe(w), QString::fromUtf16(c.texto));
         EXPECT_EQ(w->pos(), QPoint(c.x, c.y));
-        if (c.ancho >= 0)
+        if (c.ancho >= 0) {
             EXPECT_EQ(w->size(), QSize(c.ancho, c.alto));
+        }
         EXPECT_EQ(!w->isHidden(), c.visible);
         if (c.visible) {
             // Tab stops take the focus from the keyboard; the others do not.
