@@ -224,6 +224,46 @@ TEST_F(Sistema, AFileShortenedBeforeTheReadBackGivesTheLinesItHolds)
     EXPECT_TRUE(kit::MensajesCapturados().at(0).contains("departamentos.txt"));
 }
 
+TEST_F(Sistema, AFileThatCannotBeReadBackChangesNothing)
+{
+    PLUsDepartamento1 = "1,2";
+    PLUsDepartamento4 = "49";
+    const QStringList antes = Principal();
+    Sistema_([](QWidget* forma) {
+        forma->close();
+        // Something else takes the file's place before the button reads it back.
+        ASSERT_TRUE(QFile::remove(QStringLiteral("departamentos.txt")));
+        ASSERT_TRUE(QDir().mkdir(QStringLiteral("departamentos.txt")));
+    });
+    EXPECT_EQ(Principal(), antes);
+    ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_TRUE(kit::MensajesCapturados().at(0).contains("departamentos.txt"));
+}
+
+TEST_F(Sistema, EachVisitAsksForS1AndWritesTheFileAgain)
+{
+    const int pedidos = impresora.estadosPedidos().size();
+    Sistema_([](QWidget* forma) {
+        QLineEdit* nombre = forma->findChild<QLineEdit*>("edD1");
+        nombre->clear();
+        Teclear(nombre, QStringLiteral("Uno"));
+        forma->close();
+    });
+    ASSERT_TRUE(QFile::remove(QStringLiteral("departamentos.txt")));
+
+    // Without a file the edits keep what the last close left in them.
+    Sistema_([](QWidget* forma) {
+        EXPECT_EQ(EditDe(forma, "edD1"), "Uno");
+        EXPECT_EQ(EditDe(forma, "edD2"), "Bebidas");
+        forma->close();
+    });
+    EXPECT_EQ(impresora.estadosPedidos().mid(pedidos), (QList<QByteArray>{"S1", "S1"}));
+    EXPECT_EQ(kit::Leer(QStringLiteral("departamentos.txt")),
+              ventas::Lineas(QStringList{"Uno"} + Defectos.mid(1)));
+    EXPECT_EQ(Ventana()->BotonDepartamento(1)->text(), "Uno");
+    EXPECT_TRUE(kit::MensajesCapturados().isEmpty());
+}
+
 TEST_F(Sistema, AFileThatCannotBeWrittenKeepsTheFormOpen)
 {
     // A directory where the file must go: neither read nor written.

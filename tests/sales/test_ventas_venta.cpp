@@ -245,6 +245,8 @@ TEST_F(Venta, AClickOnTheEmptyGridShowsTheIndexErrorAndNothingElse)
     Control<QLineEdit>("edItem")->setText(QStringLiteral("queda"));
     ClicFila(-1);
     ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_TRUE(kit::MensajesCapturados().at(0).contains("row -1 does not exist"))
+        << kit::MensajesCapturados().at(0).toStdString();
     EXPECT_EQ(Edit("edItem"), "queda");
     EXPECT_FALSE(Control<QAbstractButton>("bteliminar")->isEnabled());
 }
