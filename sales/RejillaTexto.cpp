@@ -23,6 +23,23 @@ protected:
 private:
     TRejilla* rejilla_;
 };
+
+// "Grid index out of range: row 150 does not exist (grid NGPLU has rows 0 to
+// 149)." and the like: which index, its value, and what the grid holds.
+Error FueraDeLaRejilla(const QObject* rejilla, const QString& que, int indice, int cuantos)
+{
+    const QString nombre = rejilla->objectName().isEmpty()
+                               ? QStringLiteral("the grid")
+                               : QStringLiteral("grid %1").arg(rejilla->objectName());
+    const QString plural = que + u's';
+    const QString tiene = cuantos > 0
+                              ? QStringLiteral("%1 has %2 0 to %3").arg(nombre, plural).arg(cuantos - 1)
+                              : QStringLiteral("%1 has no %2").arg(nombre, plural);
+    return errores::fueraDeRango(QStringLiteral("Grid index out of range: %1 %2 does not exist (%3).")
+                                     .arg(que)
+                                     .arg(indice)
+                                     .arg(tiene));
+}
 }  // namespace
 
 TRejilla::TRejilla(QWidget* parent) : QTableWidget(parent)
@@ -56,9 +73,9 @@ Qt::Alignment TRejilla::ColumnAlignment(int columna) const
 void TRejilla::Comprobar(int columna, int fila) const
 {
     if (columna < 0 || columna >= columnCount())
-        throw errores::fueraDeRango(QString::number(columna));
+        throw FueraDeLaRejilla(this, QStringLiteral("column"), columna, columnCount());
     if (fila < 0 || fila >= rowCount())
-        throw errores::fueraDeRango(QString::number(fila));
+        throw FueraDeLaRejilla(this, QStringLiteral("row"), fila, rowCount());
 }
 
 QString TRejilla::Cells(int columna, int fila) const
@@ -81,7 +98,8 @@ void TRejilla::SetCells(int columna, int fila, const QString& texto)
 void TRejilla::SetRowCount(int filas)
 {
     if (filas < 0)
-        throw errores::fueraDeRango(QString::number(filas));
+        throw errores::fueraDeRango(
+            QStringLiteral("Grid row count out of range: %1 rows cannot be set.").arg(filas));
     const int antes = rowCount();
     if (filas == 0) {
         // Emptying drops the cells too: rows appended later start empty.

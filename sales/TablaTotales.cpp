@@ -29,6 +29,15 @@ QString CampoDeLinea(const QString& linea, int n)
         return QString();
     return partes.at(n);
 }
+// A total as the file holds it: the locale's decimal separator and no
+// grouping. A text with the group separator is refused rather than read as
+// thousands: "1.234" written under a decimal point is not 1234 here.
+double LeerTotal(const QString& texto)
+{
+    if (texto.contains(QLocale().groupSeparator()))
+        throw errores::conversion(texto);
+    return static_cast<double>(numero::leer(texto));
+}
 }  // namespace
 
 namespace reloj {
@@ -123,8 +132,8 @@ void TTablaTotales::Cargar(const QString& ruta)
         RegistroTotales r;
         try {
             r.Fecha = LeerFecha(CampoDeLinea(linea, 0));
-            r.Total1 = static_cast<double>(numero::leer(CampoDeLinea(linea, 1)));
-            r.Total2 = static_cast<double>(numero::leer(CampoDeLinea(linea, 2)));
+            r.Total1 = LeerTotal(CampoDeLinea(linea, 1));
+            r.Total2 = LeerTotal(CampoDeLinea(linea, 2));
         } catch (...) {
             // The failing line and the ones after it are not in the table;
             // keep them so that no save drops them.

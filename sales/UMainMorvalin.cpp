@@ -144,7 +144,8 @@ TBoton* TFMainFactura::BotonProducto(int numero) const
                                ui->btp7,  ui->btp8,  ui->btp9,  ui->btp10, ui->btp11, ui->btp12,
                                ui->btp13, ui->btp14, ui->btp15, ui->btp16};
     if (numero < 1 || numero > 16)
-        throw errores::fueraDeRango(QString::number(numero));
+        throw errores::fueraDeRango(
+            QStringLiteral("There is no product button %1: they are numbered 1 to 16.").arg(numero));
     return botones[numero - 1];
 }
 
@@ -152,7 +153,8 @@ QPushButton* TFMainFactura::BotonDepartamento(int numero) const
 {
     QPushButton* const botones[] = {ui->btd1, ui->btD2, ui->btD3, ui->btD4};
     if (numero < 1 || numero > 4)
-        throw errores::fueraDeRango(QString::number(numero));
+        throw errores::fueraDeRango(
+            QStringLiteral("There is no department button %1: they are numbered 1 to 4.").arg(numero));
     return botones[numero - 1];
 }
 

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QSettings>
 
 namespace kit {
 
@@ -128,6 +129,10 @@ void FixtureVentas::SetUp()
     localidadAnterior_ = QLocale();
     QLocale::setDefault(Localidad());
     LimpiarMensajes();
+    // The program's settings (the cashier's password) come from this test's
+    // directory, never from the settings of whoever runs the tests.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       dir.filePath(QStringLiteral("ajustes")));
     // FpctrlGrabador installs itself when built; make sure it is the one in use.
     InstalarFpctrl(&impresora);
     if (FormulariosAlInicio())

@@ -174,7 +174,8 @@ TEST_F(Catalogo, LinesAfterTheHundredAndFiftiethAreKeptVerbatim)
     lineas << "" << "151\tSobra\t9\t";
     Iniciar(Lineas(lineas));
     ASSERT_EQ(kit::MensajesCapturados().size(), 1);
-    EXPECT_TRUE(kit::MensajesCapturados().first().contains(QStringLiteral("150")));
+    EXPECT_EQ(kit::MensajesCapturados().first(),
+              QStringLiteral("Grid index out of range: row 150 does not exist (grid NGPLU has rows 0 to 149)."));
     EXPECT_EQ(FProductos->NGPLU()->RowCount(), 150);
     EXPECT_EQ(Fila(149), QStringLiteral("150|P|1|12|5|1"));
     FProductos->NGPLU()->SetCells(1, 0, QStringLiteral("Editado"));

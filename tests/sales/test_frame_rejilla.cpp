@@ -44,11 +44,35 @@ TEST_F(Rejilla, CellsOutsideTheGridRaiseTheRangeError)
         EXPECT_THROW(g.Cells(c, r), Error) << c << "," << r;
         EXPECT_THROW(g.SetCells(c, r, QStringLiteral("x")), Error) << c << "," << r;
     }
-    try {
-        g.Cells(0, 5);
-    } catch (const Error& e) {
-        EXPECT_TRUE(e.mensaje().contains(QStringLiteral("5")));
+    // The text names which index was out of range, its value and what the
+    // grid holds.
+    g.setObjectName(QStringLiteral("NGPLU"));
+    struct Caso {
+        int columna, fila;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {0, 5, "Grid index out of range: row 5 does not exist (grid NGPLU has rows 0 to 1)."},
+        {2, 0, "Grid index out of range: column 2 does not exist (grid NGPLU has columns 0 to 1)."},
+        {0, -1, "Grid index out of range: row -1 does not exist (grid NGPLU has rows 0 to 1)."},
+    };
+    for (const Caso& c : casos) {
+        try {
+            g.Cells(c.columna, c.fila);
+            ADD_FAILURE() << "no error for " << c.columna << "," << c.fila;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.mensaje(), QString::fromLatin1(c.texto));
+        }
     }
+    g.SetRowCount(0);
+    try {
+        g.SetCells(0, -1, QStringLiteral("x"));
+        ADD_FAILURE() << "no error on the empty grid";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.mensaje(),
+                  QStringLiteral("Grid index out of range: row -1 does not exist (grid NGPLU has no rows)."));
+    }
+    EXPECT_THROW(g.SetRowCount(-1), Error);
 }
 
 TEST_F(Rejilla, RowCountAppendsEmptyRowsAndZeroEmpties)

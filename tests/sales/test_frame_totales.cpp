@@ -151,6 +151,8 @@ TEST_F(Totales, ALineThatDoesNotParseStopsTheLoadAndNoLineIsLost)
         {"not a date", "32/13/2024\t5\t6\t", QStringLiteral("32/13/2024")},
         {"decimal point", TTablaTotales::TextoFecha(B).toLatin1() + "\t5.5x\t6\t", QStringLiteral("5.5x")},
         {"text total", TTablaTotales::TextoFecha(B).toLatin1() + "\t5\tseis\t", QStringLiteral("seis")},
+        // Written under a decimal point: not read as 1234 through the grouping.
+        {"group separator", TTablaTotales::TextoFecha(B).toLatin1() + "\t1.234\t6\t", QStringLiteral("1.234")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

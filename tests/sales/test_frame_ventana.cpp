@@ -252,8 +252,10 @@ TEST_F(VentanaPrincipal, SpecialControls)
     EXPECT_EQ(puerto->text(), QStringLiteral("COM1"));
 
     auto* clave = Control<QLineEdit>("Clave");
-    EXPECT_EQ(clave->inputMask(), QStringLiteral("99999;_"));
-    EXPECT_EQ(Control<QLineEdit>("Clerk")->inputMask(), QStringLiteral("99;_"));
+    // Digit positions that may stay empty, as the masks "#####;1;_" and
+    // "##;1;_" have them (the masks hold no literals to keep).
+    EXPECT_EQ(clave->inputMask(), QStringLiteral("#####;_"));
+    EXPECT_EQ(Control<QLineEdit>("Clerk")->inputMask(), QStringLiteral("##;_"));
     auto* clerk = Control<QLineEdit>("Clerk");
     EXPECT_EQ(clerk->text(), QStringLiteral("01"));
     clave->clear();
