@@ -47,6 +47,7 @@ public:
     bool tomaPagos = true;        // false: payments refused, nothing changes
     qint64 maximoPorPago = -1;    // a printer that takes only this much a payment
     bool escribeS2 = true;        // false: "S2" leaves no answer file
+    int s2Validos = -1;           // "S2" answers that still parse; -1: every one
 
     bool SendCmd(int* estado, int* error, const char* comando) override
     {
@@ -65,10 +66,15 @@ public:
     bool UploadStatusCmd(int* estado, int* error, const char* comando,
                          const char* archivo) override
     {
-        if (escribeS2)
-            respuestas["S2"] = RespuestaS2(debido);
-        else
+        if (!escribeS2) {
             respuestas.remove("S2");
+        } else if (s2Validos == 0) {
+            respuestas["S2"] = "S2 ilegible\r\n";
+        } else {
+            respuestas["S2"] = RespuestaS2(debido);
+            if (s2Validos > 0)
+                --s2Validos;
+        }
         return ImpresoraFalsa::UploadStatusCmd(estado, error, comando, archivo);
     }
 };
@@ -370,6 +376,44 @@ TEST_F(Documentos, F7TakesStockOnlyFromTheProductTheEntryLineCameFrom)
     EXPECT_TRUE(kit::MensajesCapturados().isEmpty()) << kit::MensajesCapturados().join('\n').toStdString();
 }
 
+// Stock and line amounts are written back in the locale's general form: its
+// decimal separator, no grouping, no trailing zeros.
+TEST_F(Documentos, StockAndTicketAmountsFollowTheLocale)
+{
+    struct Caso {
+        const char* localidad;
+        QString precio;
+        QString cantidad;
+        QString existencia;
+        QByteArray filaTicket;
+    };
+    const Caso casos[] = {
+        {"es_VE", "2,50", "0,5", "1999,5", "0,      2,50      1,25"},
+        {"en_US", "2.50", "0.5", "1999.5", "0.      2.50      1.25"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.localidad);
+        UsarLocalidad(QLocale(QString::fromLatin1(c.localidad)));
+        ui->Items->SetRowCount(0);
+        Producto(3, "4", "Pan", c.precio, "12", "2000");
+        ui->edPLU->setText(QStringLiteral("4"));
+        int enter = Qt::Key_Return;
+        w->edPLUKeyUp(enter, Qt::NoModifier);
+        ui->edCantidad->setText(c.cantidad);
+        Marcar();
+        w->precioClick();
+        EXPECT_EQ(Enviados(), QList<QByteArray>{comandos::lineaVenta("Pan", "A", 2.5, 0.5)});
+        EXPECT_EQ(Existencia(3), c.existencia);
+
+        ResponderCliente();
+        Marcar();
+        w->btCocinaClick();
+        ASSERT_EQ(Enviados().size(), 3);
+        EXPECT_EQ(Enviados()[1], "800-Pan" + QByteArray(29, ' ') + c.filaTicket);
+    }
+    EXPECT_TRUE(kit::MensajesCapturados().isEmpty()) << kit::MensajesCapturados().join('\n').toStdString();
+}
+
 TEST_F(Documentos, ARefusedLineShowsTheMessageAndChangesNothingElse)
 {
     Producto(0, "1", "Agua", "1", "12", "10");
@@ -556,6 +600,23 @@ TEST_F(Documentos, ACreditNoteSendsItsReferenceAndReturnLinesAndKeepsTheRows)
     EXPECT_EQ(ui->Items->RowCount(), 0);
 }
 
+// However the customer form is closed, the document goes on with what its
+// edits hold.
+TEST_F(Documentos, ACustomerFormClosedWithItsCloseBoxStillGivesItsTexts)
+{
+    kit::AlSiguienteModal([](QWidget* m) {
+        auto* c = qobject_cast<TFcliente*>(m);
+        ASSERT_NE(c, nullptr);
+        QTest::keyClicks(c->ui->edNombre, QStringLiteral("Ana"));
+        c->close();
+    });
+    Marcar();
+    w->Button6Click();
+    EXPECT_EQ(NombreCliente, "Ana");
+    ASSERT_FALSE(Enviados().isEmpty());
+    EXPECT_EQ(Enviados()[0], QByteArray("i01Nombre: Ana").leftJustified(43, ' '));
+}
+
 TEST_F(Documentos, TheReferenceLineIsPaddedToFortyAndALongerOneGoesWhole)
 {
     const std::pair<QString, QByteArray> casos[] = {
@@ -629,6 +690,63 @@ TEST_F(Documentos, ARowThatDoesNotParseEndsTheDocumentBeforeThePayment)
     EXPECT_FALSE(Hoy().has_value());
 }
 
+// A status answer that cannot be read ends the document at the refresh that
+// met it: what went out stays sent, the lamps stay as that step left them,
+// the grid and the running subtotal are kept and nothing is posted.
+TEST_F(Documentos, AStatusRefreshThatFailsEndsTheDocumentAtItsStep)
+{
+    struct Caso {
+        const char* donde;
+        bool notaCredito;
+        int s2Validos;        // good "S2" answers before the broken one
+        QStringList ultimas;  // the last calls the printer library received
+        bool edlisto;
+        bool ledFacturando;
+    };
+    const QString cafe = "Send:" + comandos::lineaVenta("Cafe", "A", 12.5, 1);
+    const QString s2 = QStringLiteral("Upload:S2|S2.txt");
+    const Caso casos[] = {
+        {"after the customer lines", false, 0,
+         {LineaCliente(4, QStringLiteral("Telefono.:")), s2}, true, false},
+        {"after the reference line", true, 0,
+         {"Send:i05Factura:  Impresora: ZPA0000001" + QString(9, u' '), s2}, true, false},
+        {"after the first row", false, 1, {s2, cafe, s2}, true, true},
+        {"after the first payment", false, 3,
+         {s2, "Send:3", "Send:201000000002500", s2}, false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.donde);
+        ui->Items->SetRowCount(0);
+        Fila(QStringLiteral("Cafe"), QStringLiteral("1"), QStringLiteral("12,50"));
+        Fila(QStringLiteral("Torta"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("10"));
+        SubtotalVenta = 22.5;
+        ui->edlisto->SetActive(false);
+        ui->ledFacturando->SetActive(false);
+        impresora_.debido = 2500;
+        impresora_.s2Validos = c.s2Validos;
+        kit::LimpiarMensajes();
+        ResponderCliente();
+        Marcar();
+        Manejar([&] {
+            if (c.notaCredito)
+                w->Button7Click();
+            else
+                w->Button6Click();
+        });
+        const QStringList llamadas = Llamadas();
+        ASSERT_GE(llamadas.size(), c.ultimas.size());
+        EXPECT_EQ(llamadas.mid(llamadas.size() - c.ultimas.size()), c.ultimas)
+            << llamadas.join('\n').toStdString();
+        EXPECT_EQ(kit::MensajesCapturados().size(), 1);
+        EXPECT_EQ(ui->edlisto->Active(), c.edlisto);
+        EXPECT_EQ(ui->ledFacturando->Active(), c.ledFacturando);
+        EXPECT_EQ(ui->Items->RowCount(), 2);
+        EXPECT_EQ(SubtotalVenta, 22.5);
+        EXPECT_FALSE(Hoy().has_value());
+        EXPECT_FALSE(QFile::exists(Ruta("Totales.txt")));
+    }
+}
+
 // ---------------------------------------------------------------- payment
 
 // The shown total is read back in the locale it was written in, so a
@@ -681,6 +799,18 @@ TEST_F(Documentos, AZeroOrNegativeTotalPaysOnceAndStillPosts)
         EXPECT_NEAR(Hoy()->Total1, total1, 1e-12);
         EXPECT_EQ(Hoy()->Total2, 0.0);
     }
+}
+
+TEST_F(Documentos, AShownTotalThatDoesNotParseStopsBeforeAnythingIsSent)
+{
+    ui->ledFacturando->SetActive(true);
+    ui->ltotal->setText(QStringLiteral("total"));
+    Marcar();
+    Manejar([&] { w->btTotalizarClick(); });
+    EXPECT_TRUE(Llamadas().isEmpty());
+    EXPECT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_TRUE(ui->ledFacturando->Active());
+    EXPECT_FALSE(Hoy().has_value());
 }
 
 TEST_F(Documentos, APartialPaymentIsFollowedByAPaymentOfWhatIsLeft)
