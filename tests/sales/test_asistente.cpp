@@ -9,7 +9,10 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 
@@ -77,6 +80,88 @@ protected:
 private:
     size_t vistos_ = 0;
 };
+
+TEST_F(Asistente, EveryControlAtItsPlaceWithItsCaptionAndStartState)
+{
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Asistente para Impresora Fiscal Davad614"));
+    EXPECT_EQ(w->size(), QSize(885, 599));
+    EXPECT_FALSE(w->isModal());
+
+    struct Control {
+        const char* nombre;
+        const char* clase;
+        const char16_t* texto;   // caption or initial text
+        int x, y, ancho, alto;   // ancho 0: the size is free
+        bool visible;
+    };
+    const Control controles[] = {
+        {"Puertos", "QComboBox", u"", 433, 49, 80, 24, true},
+        {"PuertoSi", "QLabel", u"", 364, 49, 61, 51, false},
+        {"PuertoNo", "QLabel", u"", 364, 49, 61, 51, true},
+        {"Noerror", "QLabel", u"", 630, 59, 41, 41, false},
+        {"SiError", "QLabel", u"", 630, 59, 41, 41, false},
+        {"CheckBox1", "QCheckBox", u"Fecha", 20, 98, 0, 0, true},
+        {"DateTimePicker1", "QDateEdit", nullptr, 158, 89, 109, 24, true},
+        {"CheckBox2", "QCheckBox", u"Hora", 20, 130, 0, 0, true},
+        {"MaskEdit1", "QLineEdit", nullptr, 158, 128, 109, 21, true},
+        {"CheckBox3", "QCheckBox", u"Header Factura", 20, 161, 0, 0, true},
+        {"CheckBox4", "QCheckBox", u"Usuario", 20, 193, 0, 0, true},
+        {"CheckBox5", "QCheckBox", u"Forma de Pago", 20, 224, 0, 0, true},
+        {"CheckBox6", "QCheckBox", u"Impuestos", 20, 256, 0, 0, true},
+        {"DisplayHoraFecha", "QRadioButton", u"Display Fecha/Hora", 20, 305, 0, 0, true},
+        {"DisplayMensaje", "QRadioButton", u"Display Mensaje Comercial", 20, 335, 0, 0, true},
+        {"TestPrint", "QRadioButton", u"Test Printer", 20, 364, 0, 0, true},
+        {"Arqueo", "QRadioButton", u"Arqueo", 20, 394, 0, 0, true},
+        {"Ultima", "QRadioButton", u"Ultima transaction", 20, 423, 0, 0, true},
+        {"DisplayMensajecomercial", "QRadioButton", u"Mensaje Comercial", 10, 453, 0, 0, true},
+        {"MensajeComercial", "QLineEdit", u"", 167, 453, 435, 21, true},
+    };
+    for (const Control& c : controles) {
+        SCOPED_TRACE(c.nombre);
+        QWidget* control = w->findChild<QWidget*>(QString::fromLatin1(c.nombre));
+        ASSERT_NE(control, nullptr);
+        EXPECT_STREQ(control->metaObject()->className(), c.clase);
+        EXPECT_EQ(control->parentWidget(), w);
+        EXPECT_EQ(control->pos(), QPoint(c.x, c.y));
+        if (c.ancho) {
+            EXPECT_EQ(control->size(), QSize(c.ancho, c.alto));
+        }
+        EXPECT_EQ(control->isVisible(), c.visible);
+        if (c.texto) {
+            const QString texto = QString::fromUtf16(c.texto);
+            if (auto* b = qobject_cast<QAbstractButton*>(control)) {
+                EXPECT_EQ(b->text(), texto);
+                EXPECT_FALSE(b->isChecked());
+            } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
+                EXPECT_EQ(e->text(), texto);
+            } else if (auto* cb = qobject_cast<QComboBox*>(control)) {
+                EXPECT_EQ(cb->currentText(), texto);
+            }
+        }
+    }
+
+    QStringList entradas;
+    for (int i = 0; i < ui->Puertos->count(); ++i)
+        entradas << ui->Puertos->itemText(i);
+    EXPECT_EQ(entradas, (QStringList{"COM1", "COM2", "COM3", "COM4", "COM5"}));
+    EXPECT_TRUE(ui->Puertos->isEditable());
+    EXPECT_EQ(ui->MensajeComercial->maxLength(), 50);
+    EXPECT_EQ(ui->DateTimePicker1->date(), QDate(2000, 7, 21));
+    EXPECT_EQ(ui->MaskEdit1->inputMask(), QStringLiteral("09:99:99;_"));
+
+    // The two port pictures: drawn at their size, and not the same picture.
+    const QPixmap si = ui->PuertoSi->pixmap();
+    const QPixmap no = ui->PuertoNo->pixmap();
+    EXPECT_EQ(si.size(), QSize(61, 51));
+    EXPECT_EQ(no.size(), QSize(61, 51));
+    EXPECT_NE(si.toImage(), no.toImage());
+    EXPECT_FALSE(ui->Noerror->pixmap().isNull());
+    EXPECT_FALSE(ui->SiError->pixmap().isNull());
+
+    ASSERT_NE(w->PopupMenu1, nullptr);
+    EXPECT_EQ(w->PopupMenu1->actions(), QList<QAction*>{w->Fecha1});
+    EXPECT_EQ(w->Fecha1->text(), QStringLiteral("Fecha"));
+}
 
 TEST_F(Asistente, ARadioButtonSendsOnlyWhenItBecomesSelected)
 {

@@ -10,7 +10,10 @@
 #include "ui_URRMain.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -104,6 +107,56 @@ protected:
 private:
     registro::Destino guardado_;
 };
+
+TEST_F(RegistroInternet, StartUpInstanceHasItsControlsAndClientsAsDesigned)
+{
+    TFregistroInternet* f = FregistroInternet;
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Registro Internet"));
+    EXPECT_EQ(f->size(), QSize(840, 434));
+
+    struct Control {
+        QWidget* control;
+        QString texto;
+        QRect lugar;
+    };
+    const Control controles[] = {
+        {f->ui->edurl, registro::HostWeb, {115, 43, 451, 25}},
+        {f->ui->edDato,
+         QStringLiteral("/vamu/insertar_prueba.php?USUARIO=52947306&CORRECTAS=234&ERRADAS=19"),
+         {115, 77, 451, 25}},
+        {f->ui->btConectar, QStringLiteral("Conectar"), {574, 39, 98, 33}},
+        {f->ui->BtEnviar, QStringLiteral("Enviar"), {574, 80, 98, 32}},
+        {f->ui->Memo1, QString(), {31, 120, 765, 281}},
+    };
+    for (const Control& c : controles) {
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        EXPECT_EQ(c.control->geometry(), c.lugar);
+        if (auto* e = qobject_cast<QLineEdit*>(c.control)) {
+            EXPECT_EQ(e->text(), c.texto);
+        } else if (auto* b = qobject_cast<QPushButton*>(c.control)) {
+            EXPECT_EQ(b->text(), c.texto);
+        } else if (auto* m = qobject_cast<QPlainTextEdit*>(c.control)) {
+            EXPECT_EQ(m->toPlainText(), c.texto);
+            EXPECT_EQ(m->lineWrapMode(), QPlainTextEdit::NoWrap);
+        }
+    }
+    // The status bar along the bottom edge, its one panel 600 pixels wide and empty.
+    EXPECT_EQ(f->ui->sb->geometry().bottom(), f->height() - 1);
+    EXPECT_EQ(f->ui->sb->width(), f->width());
+    EXPECT_EQ(f->sbPanel0->width(), 600);
+    EXPECT_TRUE(f->sbPanel0->text().isEmpty());
+
+    EXPECT_TRUE(f->TCPC->Host.isEmpty());
+    EXPECT_EQ(f->TCPC->Puerto, 80);
+    EXPECT_EQ(f->TCPC->TiempoConexion, 0);
+    EXPECT_EQ(f->TCPC->TiempoLectura, 10000);
+    EXPECT_FALSE(f->TCPC->TieneConexion());
+    EXPECT_EQ(f->PINGS->Host, registro::HostWeb);
+    EXPECT_EQ(f->PINGS->Protocolo, 1);
+    f->hide();
+}
 
 TEST_F(RegistroInternet, EnviarWritesTheSevenLinesAndKeepsTheConnection)
 {
