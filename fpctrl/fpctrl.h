@@ -20,8 +20,9 @@
 
 /*
  * Codes the library writes itself when it has no answer of the printer to
- * pass on. The printer's own status and error codes (0..99) are passed
- * through unchanged; they are listed in docs/printer-protocol.md.
+ * pass on (docs/printer-protocol.md). The printer's own status and error
+ * codes (0..99) are passed through unchanged; they are listed in
+ * docs/emulator.md.
  */
 #define FPCTRL_ESTADO_SIN_RESPUESTA 100 /* status: no answer of the printer was read */
 

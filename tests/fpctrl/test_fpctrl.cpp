@@ -398,15 +398,23 @@ public:
             if (::poll(&p, 1, 10) <= 0)
                 continue;
             char b;
-            while (::read(fd_, &b, 1) == 1)
-                if (lector_.empujar(b) == fpframe::Lector::TRAMA)
+            while (::read(fd_, &b, 1) == 1) {
+                const auto ev = lector_.empujar(b);
+                if (ev == fpframe::Lector::TRAMA)
                     return lector_.trama();
+                if (ev == fpframe::Lector::MALA)
+                    ++malas_;
+            }
         }
         return {};
     }
 
+    // Damaged frames read so far.
+    int malas() const { return malas_; }
+
 private:
     int fd_ = -1;
+    int malas_ = 0;
     fpframe::Lector lector_;
 };
 
@@ -625,6 +633,136 @@ TEST_F(ConDirectorio, ElProgramaFpemu)
     EXPECT_FALSE(QFileInfo(dir.filePath("ports/COM5")).isSymLink());
     EXPECT_TRUE(leerArchivo(dir.filePath("registro.txt")).contains(lineaVenta()));
     EXPECT_TRUE(fpemu.readAllStandardOutput().contains("FPCTRL_PORTS="));
+}
+
+// The password and every fault as fpemu's options set them; each case runs a
+// program of its own on COM6. Faults the library hides by re-sending (a lost
+// or damaged acknowledgement, busy signals) are watched from a client that
+// writes frames by hand.
+TEST_F(ConDirectorio, LasOpcionesDeClaveYFallosDeFpemu)
+{
+    const QString enlace = dir.filePath("ports/COM6");
+    const auto abrir = [] { return OpenFpctrl("COM6") != 0; };
+    // The open document's subtotal in the printer's S2 answer, asked by hand.
+    const auto subtotalS2 = [](ClienteCrudo& c) {
+        c.escribir(fpframe::codificar(Trama{50, fpframe::ESTADO, 0, "S2"}));
+        const Trama r = c.leer();
+        return r.tipo == fpframe::ACEPTA ? r.datos.mid(8).mid(4, 13) : QByteArray();
+    };
+    const struct {
+        const char* nombre;
+        QStringList opciones;
+        std::function<void()> comprobar;
+    } casos[] = {
+        {"clave", {"--password", "12345"},
+         [&] {
+             ASSERT_TRUE(abrir());
+             int s = -1, e = -1;
+             EXPECT_FALSE(SendCmd(&s, &e, "547291"));
+             EXPECT_EQ(e, 20);
+             EXPECT_TRUE(SendCmd(&s, &e, "512345"));
+         }},
+        {"texto rechazado", {"--refuse-text", "I0X"},
+         [&] {
+             ASSERT_TRUE(abrir());
+             int s = -1, e = -1;
+             EXPECT_FALSE(SendCmd(&s, &e, "I0X"));
+             EXPECT_EQ(e, 90);
+             EXPECT_TRUE(SendCmd(&s, &e, "I0Z"));
+         }},
+        {"enesimo rechazado", {"--refuse-nth", "2"},
+         [&] {
+             ASSERT_TRUE(abrir());
+             int s = -1, e = -1;
+             EXPECT_TRUE(SendCmd(&s, &e, "x"));
+             EXPECT_FALSE(SendCmd(&s, &e, "x"));
+             EXPECT_EQ(e, 91);
+             EXPECT_TRUE(SendCmd(&s, &e, "x"));
+         }},
+        {"muda", {"--silent"},
+         [&] {
+             ASSERT_TRUE(abrir());
+             EXPECT_FALSE(CheckFprinter());
+             int s = -1, e = -1;
+             EXPECT_FALSE(SendCmd(&s, &e, "x"));
+             EXPECT_EQ(e, FPCTRL_ERROR_TIEMPO);
+         }},
+        {"ocupada", {"--busy-ms", "300"},
+         [&] {
+             ClienteCrudo c(enlace);
+             c.escribir(fpframe::codificar(Trama{1, fpframe::COMANDO, 0, "x"}));
+             Trama r = c.leer();
+             EXPECT_EQ(r.tipo, fpframe::OCUPADO);
+             while (r.tipo == fpframe::OCUPADO)
+                 r = c.leer();
+             EXPECT_EQ(r.tipo, fpframe::ACEPTA);
+         }},
+        {"acuse perdido", {"--drop-ack", "1"},
+         [&] {
+             ClienteCrudo c(enlace);
+             c.escribir(fpframe::codificar(Trama{1, fpframe::COMANDO, 0, lineaVenta()}));
+             EXPECT_EQ(c.leer(400).tipo, 0);
+             c.escribir(fpframe::codificar(Trama{1, fpframe::COMANDO, 1, lineaVenta()}));
+             EXPECT_EQ(c.leer().tipo, fpframe::ACEPTA);
+             EXPECT_EQ(subtotalS2(c), "0000000002500");  // executed once
+         }},
+        {"acuse danado", {"--garble", "1"},
+         [&] {
+             ClienteCrudo c(enlace);
+             c.escribir(fpframe::codificar(Trama{1, fpframe::COMANDO, 0, lineaVenta()}));
+             EXPECT_EQ(c.leer(400).tipo, 0);
+             EXPECT_EQ(c.malas(), 1);
+             c.escribir(fpframe::codificar(Trama{1, fpframe::COMANDO, 1, lineaVenta()}));
+             EXPECT_EQ(c.leer().tipo, fpframe::ACEPTA);
+             EXPECT_EQ(subtotalS2(c), "0000000002500");
+         }},
+        {"se va y vuelve", {"--away-after", "1", "--away-ms", "100"},
+         [&] {
+             ASSERT_TRUE(abrir());
+             int s = -1, e = -1;
+             EXPECT_TRUE(SendCmd(&s, &e, lineaVenta().constData()));
+             EXPECT_FALSE(SendCmd(&s, &e, "3"));
+             EXPECT_EQ(e, FPCTRL_ERROR_DISPOSITIVO);
+             ASSERT_TRUE(esperar(abrir));
+             EXPECT_TRUE(SendCmd(&s, &e, "3"));  // it kept its document
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QProcess fpemu;
+        fpemu.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        fpemu.start(QStringLiteral(FPEMU_BIN), QStringList{"--dir", dir.filePath("ports"), "--port", "6", "--journal",
+                                                           dir.filePath("diario.txt"), "--log",
+                                                           dir.filePath("registro.txt")}
+                                                   + c.opciones);
+        ASSERT_TRUE(fpemu.waitForStarted());
+        ASSERT_TRUE(esperar([&] { return QFileInfo::exists(enlace); }));
+        c.comprobar();
+        CloseFpctrl();
+        fpemu.terminate();
+        ASSERT_TRUE(fpemu.waitForFinished());
+        EXPECT_EQ(fpemu.exitCode(), 0);
+    }
+}
+
+TEST_F(ConDirectorio, FpemuRechazaOpcionesMalas)
+{
+    const QStringList malas[] = {
+        {"--id", "ZPA01"},          // not 10 characters
+        {"--password", "12ab5"},    // not 5 digits
+        {"--port", "0"},
+        {"--busy-ms", "mucho"},
+        {"--drop-ack", "-1"},
+    };
+    for (const QStringList& m : malas) {
+        SCOPED_TRACE(m.join(' ').toStdString());
+        QProcess fpemu;
+        fpemu.start(QStringLiteral(FPEMU_BIN), QStringList{"--dir", dir.filePath("ports"), "--port", "7"} + m);
+        ASSERT_TRUE(fpemu.waitForFinished());
+        EXPECT_EQ(fpemu.exitCode(), 2);
+        EXPECT_TRUE(fpemu.readAllStandardError().contains(m.first().mid(2).toLatin1()));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("ports/COM7")));
+    }
 }
 
 }  // namespace
