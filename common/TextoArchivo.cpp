@@ -129,4 +129,17 @@ QString campo(const QString& t, int posicion, int ancho)
     return t.mid(posicion - 1, ancho);
 }
 
+QString campoTab(const QString& linea, int n)
+{
+    qsizetype inicio = 0;
+    for (int i = 0; i < n; ++i) {
+        const qsizetype tab = linea.indexOf(u'\t', inicio);
+        if (tab < 0)
+            return QString();
+        inicio = tab + 1;
+    }
+    const qsizetype fin = linea.indexOf(u'\t', inicio);
+    return fin < 0 ? QString() : linea.mid(inicio, fin - inicio);
+}
+
 }  // namespace texto

@@ -43,4 +43,9 @@ void escribirBytes(const QString& ruta, const QByteArray& contenido);
 // starts past it is empty.
 QString campo(const QString& texto, int posicion, int ancho);
 
+// Field n (0-based) of a line whose fields each end in a TAB: the text
+// before the (n+1)-th TAB, or empty when the line has fewer TABs. Text after
+// the last TAB belongs to no field.
+QString campoTab(const QString& linea, int n);
+
 }  // namespace texto

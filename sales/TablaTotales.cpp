@@ -20,15 +20,6 @@ QString FormatoFecha()
     return f;
 }
 
-// The field before the n-th TAB (0-based), or an empty text when the line
-// has fewer TABs.
-QString CampoDeLinea(const QString& linea, int n)
-{
-    const QStringList partes = linea.split(u'\t');
-    if (partes.size() <= n + 1)
-        return QString();
-    return partes.at(n);
-}
 // A total as the file holds it: the locale's decimal separator and no
 // grouping. A text with the group separator is refused rather than read as
 // thousands: "1.234" written under a decimal point is not 1234 here.
@@ -131,9 +122,9 @@ void TTablaTotales::Cargar(const QString& ruta)
         const QString& linea = lineas.at(i);
         RegistroTotales r;
         try {
-            r.Fecha = LeerFecha(CampoDeLinea(linea, 0));
-            r.Total1 = LeerTotal(CampoDeLinea(linea, 1));
-            r.Total2 = LeerTotal(CampoDeLinea(linea, 2));
+            r.Fecha = LeerFecha(texto::campoTab(linea, 0));
+            r.Total1 = LeerTotal(texto::campoTab(linea, 1));
+            r.Total2 = LeerTotal(texto::campoTab(linea, 2));
         } catch (...) {
             // The failing line and the ones after it are not in the table;
             // keep them so that no save drops them.

@@ -81,18 +81,10 @@ void TFProductos::FormCreate()
     // still stops at the first of them with the grid's range error.
     lineasSobrantes_ = lineas.mid(g->RowCount());
 
+    // A cell with no TAB left for it is empty, and so is the rest of its row.
     for (int i = 0; i < lineas.size(); ++i) {
-        QString resto = lineas.at(i);
-        for (int c = 0; c < Columnas; ++c) {
-            const qsizetype tab = resto.indexOf(u'\t');
-            if (tab < 0) {
-                // No TAB left: this cell and the rest of the row are empty.
-                g->SetCells(c, i, QString());
-                continue;
-            }
-            g->SetCells(c, i, resto.left(tab));
-            resto.remove(0, tab + 1);
-        }
+        for (int c = 0; c < Columnas; ++c)
+            g->SetCells(c, i, texto::campoTab(lineas.at(i), c));
     }
 }
 

@@ -119,6 +119,18 @@ TEST(Campo, PosicionesDesdeUno)
     EXPECT_EQ(campo(t, 3, 0), QString());
 }
 
+TEST(CampoTab, CadaCampoTerminaEnUnTab)
+{
+    const QString t = QStringLiteral("a\t\tccc\tresto");
+    EXPECT_EQ(campoTab(t, 0), QStringLiteral("a"));
+    EXPECT_EQ(campoTab(t, 1), QString());
+    EXPECT_EQ(campoTab(t, 2), QStringLiteral("ccc"));
+    // What follows the last TAB is no field.
+    EXPECT_EQ(campoTab(t, 3), QString());
+    EXPECT_EQ(campoTab(t, 4), QString());
+    EXPECT_EQ(campoTab(QString(), 0), QString());
+}
+
 class Archivos : public ::testing::Test {
 protected:
     QTemporaryDir dir;
