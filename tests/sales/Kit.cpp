@@ -97,6 +97,12 @@ CerradorDeModales::~CerradorDeModales()
     reloj_.stop();
 }
 
+QByteArray S2SinDocumento()
+{
+    // "S2", status 00, then the zero fields up to position 73 (docs/emulator.md).
+    return "S2" + QByteArray(71, '0') + "\r\n";
+}
+
 QByteArray Lineas(const QList<QByteArray>& lineas)
 {
     QByteArray b;

@@ -28,19 +28,34 @@
 
 namespace {
 
-// An "S2" answer as the printer writes it: the amount due at 57 is in
-// hundredths times 100000.
-QByteArray RespuestaS2(qint64 debidoCentimos)
+QByteArray Cifras(qint64 v, int ancho)
 {
-    auto cifras = [](qint64 v, int ancho) { return QByteArray::number(v).rightJustified(ancho, '0'); };
-    const QByteArray r = "S2" "01" + cifras(debidoCentimos, 13) + "1" + cifras(0, 13)
-                         + cifras(0, 13) + "0001" + "00000001"
-                         + cifras(debidoCentimos * 100000, 13) + "0000" + "\r\n";
-    return r;
+    return QByteArray::number(v).rightJustified(ancho, '0');
 }
 
-// The recording printer plus an open document's amount due: every "S2"
-// shows it, and each payment the printer takes lowers it.
+// An "S2" answer as the printer writes it: the status code, the document's
+// kind, lines and number, and the amount due (at 57 in hundredths times
+// 100000, at 5 as the subtotal).
+QByteArray RespuestaS2(int clase, qint64 debidoCentimos, int lineas, qint64 numero)
+{
+    const int estado = clase == 1 ? 1 : clase == 2 ? 3 : 0;
+    return "S2" + Cifras(estado, 2) + Cifras(debidoCentimos, 13) + Cifras(clase, 1) + Cifras(0, 13)
+           + Cifras(0, 13) + Cifras(lineas, 4) + Cifras(numero, 8)
+           + Cifras(debidoCentimos * 100000, 13) + "0000" + "\r\n";
+}
+
+// An "S1" answer with the last invoice and credit note numbers.
+QByteArray RespuestaS1(qint64 ultimaFactura, qint64 ultimaNota)
+{
+    return "S1" "00" + Cifras(0, 17) + Cifras(ultimaFactura, 8) + "0000" + Cifras(0, 5)
+           + Cifras(ultimaNota, 8) + Cifras(0, 5) + Cifras(0, 8) + Cifras(0, 5) + "00"
+           + "ZPA0000001" + "120000" + "010125" + "\r\n";
+}
+
+// The recording printer plus an open document: the first line it takes
+// opens an invoice or a credit note, the payment that settles the amount
+// due closes it, and while one is open it refuses customer lines. Every
+// "S2" shows the amount due, every "S1" the last numbers.
 class ImpresoraConSaldo : public kit::ImpresoraFalsa {
 public:
     qint64 debido = 0;            // centimos
@@ -48,30 +63,63 @@ public:
     qint64 maximoPorPago = -1;    // a printer that takes only this much a payment
     bool escribeS2 = true;        // false: "S2" leaves no answer file
     int s2Validos = -1;           // "S2" answers that still parse; -1: every one
+    int clase = 0;                // the open document: 0 none, 1 invoice, 2 credit note
+    int lineas = 0;
+    qint64 ultima[3] = {0, 0, 0};  // the last number of each kind
+    QSet<QByteArray> sinRespuesta;  // commands the printer leaves unanswered (and undone)
+    bool estadosSinRespuesta = false;  // status requests unanswered
 
     bool SendCmd(int* estado, int* error, const char* comando) override
     {
         const bool r = ImpresoraFalsa::SendCmd(estado, error, comando);
         const QByteArray c(comando ? comando : "");
-        if (c.startsWith("201") && c.size() == 15) {
+        if (sinRespuesta.contains(c)) {
+            *estado = 100;
+            *error = 101;
+            return false;
+        }
+        if (!r)
+            return false;
+        const bool venta = c.size() == 59 && QByteArray("!\"# ").contains(c[0]);
+        const bool devolucion = c.size() == 60 && c[0] == 'd';
+        if (venta || devolucion) {
+            if (clase == 0)
+                clase = venta ? 1 : 2;
+            ++lineas;
+        } else if (c.startsWith('i') && clase != 0) {
+            *error = 10;
+            return false;
+        } else if (c.startsWith("201") && c.size() == 15) {
             if (!tomaPagos)
                 return false;
             qint64 pago = std::max<qint64>(0, c.mid(3).toLongLong());
             if (maximoPorPago >= 0)
                 pago = std::min(pago, maximoPorPago);
             debido = std::max<qint64>(0, debido - pago);
+            if (debido == 0 && clase != 0) {
+                ++ultima[clase];
+                clase = 0;
+                lineas = 0;
+            }
         }
         return r;
     }
     bool UploadStatusCmd(int* estado, int* error, const char* comando,
                          const char* archivo) override
     {
+        if (estadosSinRespuesta) {
+            llamadas.push_back(std::string("Upload:") + comando + "|" + archivo);
+            *estado = 100;
+            *error = 101;
+            return false;
+        }
+        respuestas["S1"] = RespuestaS1(ultima[1], ultima[2]);
         if (!escribeS2) {
             respuestas.remove("S2");
         } else if (s2Validos == 0) {
             respuestas["S2"] = "S2 ilegible\r\n";
         } else {
-            respuestas["S2"] = RespuestaS2(debido);
+            respuestas["S2"] = RespuestaS2(clase, debido, lineas, clase ? ultima[clase] + 1 : 0);
             if (s2Validos > 0)
                 --s2Validos;
         }
@@ -155,6 +203,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         kit::LimpiarMensajes();
         Marcar();
+    }
+    // The printer with nothing open and the window knowing of no document,
+    // as after a finished one; the grid empty.
+    void SinDocumento()
+    {
+        impresora_.clase = 0;
+        impresora_.lineas = 0;
+        w->DocumentoEnImpresora.Olvidar();
+        ui->Items->SetRowCount(0);
     }
     std::optional<RegistroTotales> Hoy() const
     {
@@ -367,13 +424,16 @@ TEST_F(Documentos, F7TakesStockOnlyFromTheProductTheEntryLineCameFrom)
     w->precioClick();
     EXPECT_EQ(existencias(), (QStringList{"8", "9"}));
 
-    // A document's row loop leaves the entry line on a grid row too.
+    // A document's row loop leaves the entry line on a grid row too (the
+    // invoice the F7 lines opened goes on with the row not yet printed).
     w->edPLUKeyUp(enter, Qt::NoModifier);
+    Fila(QStringLiteral("Suelto"), QStringLiteral("1"), QStringLiteral("1"));
     ResponderCliente();
-    w->Button7Click();
+    w->Button6Click();
+    EXPECT_EQ(ui->edItem->text(), QStringLiteral("Suelto"));
     w->precioClick();
     EXPECT_EQ(existencias(), (QStringList{"8", "9"}));
-    EXPECT_TRUE(kit::MensajesCapturados().isEmpty()) << kit::MensajesCapturados().join('\n').toStdString();
+    EXPECT_EQ(kit::MensajesCapturados().size(), 1) << "only that the invoice has no customer data";
 }
 
 // Stock and line amounts are written back in the locale's general form: its
@@ -394,7 +454,7 @@ TEST_F(Documentos, StockAndTicketAmountsFollowTheLocale)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.localidad);
         UsarLocalidad(QLocale(QString::fromLatin1(c.localidad)));
-        ui->Items->SetRowCount(0);
+        SinDocumento();
         Producto(3, "4", "Pan", c.precio, "12", "2000");
         ui->edPLU->setText(QStringLiteral("4"));
         int enter = Qt::Key_Return;
@@ -426,7 +486,9 @@ TEST_F(Documentos, ARefusedLineShowsTheMessageAndChangesNothingElse)
     Marcar();
     w->precioClick();
     EXPECT_EQ(kit::MensajesCapturados(), QStringList{MensajeRechazo});
-    EXPECT_EQ(Llamadas().size(), 1) << "no status request";
+    // The printer was asked what it holds before the first line; nothing after the refusal.
+    EXPECT_EQ(Llamadas(), (QStringList{"Upload:S2|S2.txt",
+                                       "Send:" + comandos::lineaVenta("Agua", "A", 1, 1)}));
     EXPECT_EQ(ui->Items->RowCount(), 0);
     EXPECT_EQ(Existencia(0), QStringLiteral("10"));
     EXPECT_EQ(ui->ltotal->text(), QStringLiteral("   14,00"));
@@ -487,19 +549,40 @@ TEST_F(Documentos, EntryLineFailuresStopWithTheLampOn)
         EXPECT_TRUE(ui->edlisto->Active());
     }
 
-    // "S2.txt" missing after an accepted line: no row, no stock.
+    // "S2.txt" missing when F7 asks what the printer holds: nothing is sent.
     kit::LimpiarMensajes();
     Entrada(QStringLiteral("Agua"), QStringLiteral("1"), QStringLiteral("1"));
     FProductos->NGPLU()->SetCells(4, 0, QStringLiteral("4"));
     impresora_.escribeS2 = false;
     Marcar();
     Manejar([&] { w->precioClick(); });
-    impresora_.escribeS2 = true;
-    EXPECT_EQ(Enviados().size(), 1);
+    EXPECT_TRUE(Enviados().isEmpty());
     EXPECT_EQ(kit::MensajesCapturados().size(), 1);
     EXPECT_TRUE(kit::MensajesCapturados().value(0).contains(QStringLiteral("S2.txt")));
     EXPECT_EQ(ui->Items->RowCount(), 0);
     EXPECT_EQ(Existencia(0), QStringLiteral("4"));
+
+    // No answer to the status request after a line the printer took: the
+    // line is on the printer, so its row joins the sale and the stock goes
+    // down; then the message, and the old "S2.txt" is not read.
+    impresora_.escribeS2 = true;
+    w->precioClick();
+    ASSERT_EQ(ui->Items->RowCount(), 1);
+    kit::LimpiarMensajes();
+    ui->ltotal->setText(QStringLiteral("visto"));
+    impresora_.estadosSinRespuesta = true;
+    Marcar();
+    Manejar([&] { w->precioClick(); });
+    impresora_.estadosSinRespuesta = false;
+    EXPECT_EQ(Enviados().size(), 1);
+    EXPECT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_TRUE(kit::MensajesCapturados().value(0).startsWith(
+        QStringLiteral("La impresora no respondió a la consulta de estado S2")))
+        << kit::MensajesCapturados().value(0).toStdString();
+    EXPECT_EQ(ui->ltotal->text(), QStringLiteral("visto"));
+    EXPECT_EQ(ui->Items->RowCount(), 2);
+    EXPECT_EQ(w->Marca(1), TFMainFactura::MarcaFila::Impresa);
+    EXPECT_EQ(Existencia(0), QStringLiteral("2"));
     EXPECT_TRUE(ui->edlisto->Active());
 
     // A stock that is not a number: the row is there, the cell keeps its text.
@@ -507,7 +590,7 @@ TEST_F(Documentos, EntryLineFailuresStopWithTheLampOn)
     FProductos->NGPLU()->SetCells(4, 0, QStringLiteral("muchos"));
     Manejar([&] { w->precioClick(); });
     EXPECT_EQ(kit::MensajesCapturados().size(), 1);
-    EXPECT_EQ(ui->Items->RowCount(), 1);
+    EXPECT_EQ(ui->Items->RowCount(), 3);
     EXPECT_EQ(Existencia(0), QStringLiteral("muchos"));
     EXPECT_TRUE(ui->edlisto->Active());
 }
@@ -526,6 +609,7 @@ TEST_F(Documentos, AnInvoicePrintsCustomerRowsAndPaymentInOrderAndEmptiesTheGrid
     QTest::keyClick(ui->edItem, Qt::Key_F5);
 
     const QStringList esperadas = {
+        "Upload:S2|S2.txt",
         LineaCliente(1, QStringLiteral("Nombre: Ana Díaz")),
         LineaCliente(2, QStringLiteral("RIF:V-1234")),
         LineaCliente(3, QStringLiteral("Direccion:Caracas")),
@@ -571,8 +655,10 @@ TEST_F(Documentos, ACreditNoteSendsItsReferenceAndReturnLinesAndKeepsTheRows)
     ResponderCliente({"Ana", "V-1", "Caracas", "555", "00000042"});
     QTest::keyClick(ui->edItem, Qt::Key_F6);
 
-    const QStringList llamadas = Llamadas();
+    // The printer is asked first what it holds.
+    const QStringList llamadas = Llamadas().mid(1);
     ASSERT_GE(llamadas.size(), 7);
+    EXPECT_EQ(Llamadas().value(0), "Upload:S2|S2.txt");
     EXPECT_EQ(llamadas[3], LineaCliente(4, QStringLiteral("Telefono:555")));
     EXPECT_EQ(llamadas[4], "Send:i05Factura: 00000042 Impresora: ZPA0000001 ");
     EXPECT_EQ(llamadas[5], "Upload:S2|S2.txt");
@@ -706,17 +792,18 @@ TEST_F(Documentos, AStatusRefreshThatFailsEndsTheDocumentAtItsStep)
     const QString cafe = "Send:" + comandos::lineaVenta("Cafe", "A", 12.5, 1);
     const QString s2 = QStringLiteral("Upload:S2|S2.txt");
     const Caso casos[] = {
-        {"after the customer lines", false, 0,
+        {"before anything is sent", false, 0, {s2}, false, false},
+        {"after the customer lines", false, 1,
          {LineaCliente(4, QStringLiteral("Telefono.:")), s2}, true, false},
-        {"after the reference line", true, 0,
+        {"after the reference line", true, 1,
          {"Send:i05Factura:  Impresora: ZPA0000001" + QString(9, u' '), s2}, true, false},
-        {"after the first row", false, 1, {s2, cafe, s2}, true, true},
-        {"after the first payment", false, 3,
+        {"after the first row", false, 2, {s2, cafe, s2}, true, true},
+        {"after the first payment", false, 4,
          {s2, "Send:3", "Send:201000000002500", s2}, false, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.donde);
-        ui->Items->SetRowCount(0);
+        SinDocumento();
         Fila(QStringLiteral("Cafe"), QStringLiteral("1"), QStringLiteral("12,50"));
         Fila(QStringLiteral("Torta"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("10"));
         SubtotalVenta = 22.5;

@@ -106,6 +106,7 @@ TEST_F(DocumentosEmulador, AnInvoiceOfTwoProductsIsPrintedPaidAndPosted)
 
     // 22,50 plus 1,50 and 1,00 of tax: 25,00 due, paid whole, then 0.
     EXPECT_EQ(Recibidos(), (QList<QByteArray>{
+                               "S2",
                                Cliente(1, "Nombre: Ana Diaz"),
                                Cliente(2, "RIF:V-12345678"),
                                Cliente(3, "Direccion:Caracas"),
@@ -139,6 +140,7 @@ TEST_F(DocumentosEmulador, TheSameSaleAsACreditNoteReturnsTheRowsAndKeepsThem)
     QTest::keyClick(ui->Items, Qt::Key_F6);
 
     EXPECT_EQ(Recibidos(), (QList<QByteArray>{
+                               "S2",
                                Cliente(1, "Nombre: Ana Diaz"),
                                Cliente(2, "RIF:V-12345678"),
                                Cliente(3, "Direccion:Caracas"),
@@ -167,7 +169,9 @@ TEST_F(DocumentosEmulador, ATypedItemPrintedWithF7LowersTheStockOfTheLookedUpPro
     QTest::keyClicks(ui->edCantidad, QStringLiteral("2"));
     QTest::keyClick(ui->edCantidad, Qt::Key_F7);
 
-    EXPECT_EQ(Recibidos(), (QList<QByteArray>{comandos::lineaVenta("Torta", "B", 10, 2), "S2"}));
+    // The printer is asked first whether a document is open on it.
+    EXPECT_EQ(Recibidos(),
+              (QList<QByteArray>{"S2", comandos::lineaVenta("Torta", "B", 10, 2), "S2"}));
     EXPECT_EQ(FProductos->NGPLU()->Cells(4, 1), QStringLiteral("3"));
     EXPECT_EQ(ui->Items->RowCount(), 1);
     EXPECT_EQ(ui->ltotal->text(), QStringLiteral("   22,00"));
@@ -219,11 +223,11 @@ TEST_F(DocumentosEmuladorRechazo, ARefusedRowShowsTheMessageAndTheRestPrints)
 
     EXPECT_EQ(kit::MensajesCapturados(), QStringList{MensajeRechazo});
     const QList<QByteArray> recibidos = Recibidos();
-    ASSERT_EQ(recibidos.size(), 17);
-    EXPECT_EQ(recibidos.mid(4, 6),
+    ASSERT_EQ(recibidos.size(), 18);
+    EXPECT_EQ(recibidos.mid(5, 6),
               (QList<QByteArray>{"S2", LineaCafe, "S2", LineaTorta, LineaCafe, "S2"}));
     // Two coffees: 25,00 and 3,00 of tax.
-    EXPECT_EQ(recibidos.mid(10, 2), (QList<QByteArray>{"3", "201000000002800"}));
+    EXPECT_EQ(recibidos.mid(11, 2), (QList<QByteArray>{"3", "201000000002800"}));
     EXPECT_EQ(Motor([](fpemu::FiscalEngine& m) { return m.ultimaFactura(); }), 1);
     EXPECT_TRUE(Diario().contains(QRegularExpression(QStringLiteral("\nTOTAL +28,00\n"))));
     EXPECT_EQ(ui->Items->RowCount(), 0);

@@ -23,6 +23,8 @@ protected:
         Control<QLineEdit>("edCantidad")->setText(QStringLiteral("1"));
         Control<QLineEdit>("edPrecio")->setText(QStringLiteral("10"));
         Control<QLineEdit>("edImpuesto")->setText(QStringLiteral("12"));
+        // A printer with nothing open: the document keys and F7 ask it first.
+        impresora.respuestas["S2"] = kit::S2SinDocumento();
     }
 
     // What a key release did: the documents started (customer form shown,
