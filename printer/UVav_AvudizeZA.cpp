@@ -172,16 +172,18 @@ QString ImporteDe(const QString& respuesta, CampoRespuesta campo)
 
 qint64 EnteroDe(const QString& respuesta, CampoRespuesta campo)
 {
+    // The whole width in digits: a cut answer is not read as a smaller number.
     const QString texto = CampoDe(respuesta, campo);
-    bool digitos = !texto.isEmpty();
+    bool digitos = texto.size() == campo.ancho;
     for (const QChar c : texto)
         digitos = digitos && c >= u'0' && c <= u'9';
     bool ok = false;
     const qint64 valor = digitos ? texto.toLongLong(&ok) : 0;
     if (!ok)
         throw Error(QStringLiteral("La respuesta de la impresora no se puede leer: «%1», "
-                                   "en la posición %2, no es un número.")
+                                   "en la posición %2, no es un número de %3 cifras.")
                         .arg(texto)
-                        .arg(campo.posicion));
+                        .arg(campo.posicion)
+                        .arg(campo.ancho));
     return valor;
 }

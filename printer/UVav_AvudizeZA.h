@@ -109,5 +109,5 @@ QString CampoDe(const QString& respuesta, CampoRespuesta campo);
 QString ImporteDe(const QString& respuesta, CampoRespuesta campo);
 // A field of decimal digits as a whole number (amounts in hundredths, counts,
 // document numbers). Throws Error naming the field's text and position when
-// it is empty or holds anything but digits.
+// it is not digits over its whole width (a cut answer included).
 qint64 EnteroDe(const QString& respuesta, CampoRespuesta campo);

@@ -812,7 +812,9 @@ TEST_F(Documentos, AStatusRefreshThatFailsEndsTheDocumentAtItsStep)
         impresora_.debido = 2500;
         impresora_.s2Validos = c.s2Validos;
         kit::LimpiarMensajes();
-        ResponderCliente();
+        // The customer form shows only after the printer's first answer.
+        if (c.s2Validos > 0)
+            ResponderCliente();
         Marcar();
         Manejar([&] {
             if (c.notaCredito)
@@ -832,6 +834,152 @@ TEST_F(Documentos, AStatusRefreshThatFailsEndsTheDocumentAtItsStep)
         EXPECT_FALSE(Hoy().has_value());
         EXPECT_FALSE(QFile::exists(Ruta("Totales.txt")));
     }
+}
+
+// ------------------------------------------------- the printer's document
+
+// A status request that wrote no answer is never read from an old file:
+// the document ends with a message that says why, before anything else.
+TEST_F(Documentos, AStatusRequestWithoutAnswerSaysWhyAndReadsNoOldFile)
+{
+    struct Caso {
+        const char* nombre;
+        bool sinRespuesta;
+        int estado;
+        int error;
+        QString dice;
+    };
+    const Caso casos[] = {
+        {"no answer", true, 100, 101,
+         QStringLiteral("La impresora no respondió a la consulta de estado S2: no se sabe en qué "
+                        "estado quedó su documento")},
+        {"refused", false, 0, 90, QStringLiteral("La impresora rechazó la consulta de estado S2 (error 90)")},
+        {"file not written", false, 0, 104,
+         QStringLiteral("La respuesta de la impresora a S2 no se pudo guardar en S2.txt")},
+    };
+    Fila(QStringLiteral("Cafe"), QStringLiteral("1"), QStringLiteral("12,50"));
+    Entrada(QStringLiteral("Agua"), QStringLiteral("1"), QStringLiteral("1"));
+    kit::Escribir(Ruta("S2.txt"), RespuestaS2(0, 999999, 0, 0));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        kit::LimpiarMensajes();
+        impresora_.estadosSinRespuesta = c.sinRespuesta;
+        impresora_.resultadoEstado = false;
+        impresora_.estadoDevuelto = c.estado;
+        impresora_.errorDevuelto = c.error;
+        ui->ltotal->setText(QStringLiteral("antes"));
+        Marcar();
+        for (const auto& accion : {std::function<void()>([&] { w->Button6Click(); }),
+                                   std::function<void()>([&] { w->precioClick(); })})
+            Manejar(accion);
+        EXPECT_EQ(Llamadas(), (QStringList{"Upload:S2|S2.txt", "Upload:S2|S2.txt"}))
+            << "F5 and F7 ask and send nothing";
+        ASSERT_EQ(kit::MensajesCapturados().size(), 2);
+        for (const QString& m : kit::MensajesCapturados())
+            EXPECT_TRUE(m.startsWith(c.dice)) << m.toStdString();
+        EXPECT_TRUE(kit::MensajesCapturados()[0].endsWith(
+            QStringLiteral("No se sumó nada a los totales del día.")));
+        EXPECT_EQ(ui->ltotal->text(), QStringLiteral("antes"));
+        EXPECT_EQ(ui->Items->RowCount(), 1);
+        EXPECT_FALSE(Hoy().has_value());
+    }
+}
+
+// A row's mark goes with the row: "Eliminar" of a printed row leaves the
+// others as they were, and the document prints only the rows not on it.
+// What is on the printer cannot be edited in the grid.
+TEST_F(Documentos, TheMarkOfAPrintedRowFollowsItsRow)
+{
+    impresora_.debido = 1400;
+    Entrada(QStringLiteral("Agua"), QStringLiteral("1"), QStringLiteral("1"));
+    w->precioClick();
+    Fila(QStringLiteral("Pan"), QStringLiteral("1"), QStringLiteral("2"));
+    Entrada(QStringLiteral("Te"), QStringLiteral("1"), QStringLiteral("3"));
+    w->precioClick();
+    using M = TFMainFactura::MarcaFila;
+    ASSERT_EQ(ui->Items->RowCount(), 3);
+    EXPECT_EQ((QList<M>{w->Marca(0), w->Marca(1), w->Marca(2)}),
+              (QList<M>{M::Impresa, M::Ninguna, M::Impresa}));
+    EXPECT_FALSE(ui->Items->item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(ui->Items->item(1, 1)->flags() & Qt::ItemIsEditable);
+
+    ui->Items->SetRow(0);
+    w->ItemsClick();
+    w->bteliminarClick();
+    EXPECT_EQ((QList<M>{w->Marca(0), w->Marca(1)}), (QList<M>{M::Ninguna, M::Impresa}));
+    EXPECT_EQ(ui->Items->Cells(0, 1), QStringLiteral("Te"));
+
+    ResponderCliente();
+    Marcar();
+    w->Button6Click();
+    const QList<QByteArray> filas = Enviados().mid(4, 1);
+    EXPECT_EQ(filas, QList<QByteArray>{comandos::lineaVenta("Pan", "A", 2, 1)});
+    EXPECT_FALSE(Enviados().contains(comandos::lineaVenta("Te", "A", 3, 1)));
+    EXPECT_EQ(ui->Items->RowCount(), 0);
+    EXPECT_TRUE(Hoy().has_value());
+}
+
+// After "Nueva venta" the document the F7 lines opened belongs to no sale
+// on screen: F7 does not print into it, and F5 finishes it as it stands
+// before the new sale, without the customer form.
+TEST_F(Documentos, AnF7DocumentWhoseSaleLeftTheGridIsFinishedAlone)
+{
+    impresora_.debido = 1120;
+    Entrada(QStringLiteral("Agua"), QStringLiteral("1"), QStringLiteral("10"));
+    w->precioClick();
+    w->Button8Click();
+    Fila(QStringLiteral("Pan"), QStringLiteral("1"), QStringLiteral("2"));
+    Marcar();
+    Manejar([&] { w->precioClick(); });
+    EXPECT_TRUE(Enviados().isEmpty());
+    ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_EQ(kit::MensajesCapturados()[0],
+              QStringLiteral("Hay una factura 00000001 abierta en la impresora. Termínela con F5 o F6 "
+                             "antes de imprimir otra cosa."));
+
+    kit::LimpiarMensajes();
+    kit::CerradorDeModales cerrador;
+    w->Button6Click();
+    EXPECT_TRUE(cerrador.abiertos.isEmpty());
+    EXPECT_EQ(Enviados(), (QList<QByteArray>{"3", "201000000001120", "3", "201000000000000"}));
+    ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_EQ(kit::MensajesCapturados()[0],
+              QStringLiteral("La factura 00000001 había quedado abierta en la impresora: se terminó "
+                             "con el pago de 11,20 y se sumó a los totales del día. Las filas que "
+                             "siguen en la rejilla no están en ella: pulse F5 o F6 para imprimirlas."));
+    EXPECT_DOUBLE_EQ(Hoy()->Total1, 1.12 * 11.2);
+    EXPECT_EQ(ui->Items->RowCount(), 1);
+    EXPECT_EQ(ui->Items->Cells(0, 0), QStringLiteral("Pan"));
+}
+
+// A credit note left open is finished like an invoice, and keeps its rows
+// in the grid, no longer marked, as a credit note that ran through does.
+TEST_F(Documentos, ACreditNoteLeftOpenIsFinishedAndKeepsItsRows)
+{
+    Fila(QStringLiteral("Cafe"), QStringLiteral("1"), QStringLiteral("12,50"));
+    impresora_.debido = 1400;
+    impresora_.tomaPagos = false;
+    ResponderCliente();
+    Manejar([&] { w->Button7Click(); });
+    ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_TRUE(kit::MensajesCapturados()[0].contains(QStringLiteral("pulse F5 o F6 para terminarlo")));
+    EXPECT_EQ(w->Marca(0), TFMainFactura::MarcaFila::Impresa);
+    EXPECT_EQ(impresora_.clase, 2);
+
+    kit::LimpiarMensajes();
+    impresora_.tomaPagos = true;
+    Marcar();
+    w->Button6Click();  // either key finishes it
+    EXPECT_FALSE(Enviados().contains(comandos::lineaDevolucion("Cafe", "A", 12.5, -1)));
+    ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_TRUE(kit::MensajesCapturados()[0].startsWith(
+        QStringLiteral("La nota de crédito 00000001 había quedado abierta")))
+        << kit::MensajesCapturados()[0].toStdString();
+    EXPECT_EQ(impresora_.clase, 0);
+    EXPECT_DOUBLE_EQ(Hoy()->Total1, 1.12 * 14);
+    ASSERT_EQ(ui->Items->RowCount(), 1);
+    EXPECT_EQ(w->Marca(0), TFMainFactura::MarcaFila::Ninguna);
+    EXPECT_TRUE(ui->Items->item(0, 0)->flags() & Qt::ItemIsEditable);
 }
 
 // ---------------------------------------------------------------- payment
