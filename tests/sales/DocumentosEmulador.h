@@ -38,10 +38,12 @@ protected:
     void SetUp() override
     {
         kit::FixtureVentas::SetUp();
+        // Prices as the catalogue holds them under the test's locale.
+        const QByteArray coma = QLocale().decimalPoint().toLatin1();
         kit::Escribir(Ruta("productos.txt"),
-                      kit::Lineas({"1\tCafe\t12,50\t12\t20\tComida\t",
+                      kit::Lineas({"1\tCafe\t12" + coma + "50\t12\t20\tComida\t",
                                    "2\tTorta\t10\t10\t5\tComida\t",
-                                   "3\tEmpanada de queso\t6,51\t12\t30\tComida\t"}));
+                                   "3\tEmpanada de queso\t6" + coma + "51\t12\t30\tComida\t"}));
         kit::Escribir(Ruta("departamentos.txt"),
                       kit::Lineas({"Comida", "Bebidas", "Licores", "Postres", "1,2", "", "", ""}));
         emulador_ = std::make_unique<kit::Emulador>(dir.path(), 1, [this](fpemu::Opciones& o) {

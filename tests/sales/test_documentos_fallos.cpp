@@ -6,6 +6,7 @@
 
 #include "DocumentosEmulador.h"
 
+#include "NumeroTexto.h"
 #include "TablaTotales.h"
 #include "Ucliente.h"
 
@@ -20,7 +21,6 @@ namespace {
 using namespace documentos;
 
 const QString NoRespondio = QStringLiteral("La impresora no respondió");
-const QString PagoRechazado = QStringLiteral("La impresora no aceptó el pago de 25,00");
 const QString Terminada = QStringLiteral("había quedado abierta en la impresora");
 const QString YaImpresa = QStringLiteral("ya estaba impresa");
 const QString SinCliente = QStringLiteral("no lleva los datos del cliente");
@@ -52,7 +52,7 @@ protected:
         const QStringList campos = lineas.value(0).split(u'\t');
         EXPECT_EQ(campos.value(0), TTablaTotales::TextoFecha(QDate::currentDate()));
         EXPECT_EQ(campos.value(2), QStringLiteral("0"));
-        return QLocale(QStringLiteral("es_VE")).toDouble(campos.value(1));
+        return QLocale().toDouble(campos.value(1));
     }
     // The messages shown, each checked against what it must say, in order.
     void Mensajes(const QStringList& partes)
@@ -100,16 +100,25 @@ TEST_F(DocumentosConFallos, F7ThenF5BillsTheRowOnce)
     EXPECT_EQ(ui->Items->RowCount(), 0);
 }
 
+// Under either decimal separator: the amounts shown are read back, and
+// the messages name them as the labels show them.
+class DocumentosConFallosEnLocalidad : public DocumentosConFallos,
+                                       public ::testing::WithParamInterface<const char*> {
+protected:
+    QLocale Localidad() const override { return QLocale(QString::fromLatin1(GetParam())); }
+};
+
 // Case 2: the payment is refused and F4's stop ends the invoice; the printer
 // then takes it, and the next F5 finishes that invoice without printing
 // into it. Meanwhile F7 and "Cocina" send nothing.
-TEST_F(DocumentosConFallos, ARefusedPaymentLeavesTheInvoiceForTheNextF5ToFinish)
+TEST_P(DocumentosConFallosEnLocalidad, ARefusedPaymentLeavesTheInvoiceForTheNextF5ToFinish)
 {
+    const QString veinticinco = numero::n82(25).trimmed();
     Rechazar("201000000002500");
     VenderDosProductos();
     ResponderCliente();
     QTest::keyClick(ui->Items, Qt::Key_F5);
-    Mensajes({PagoRechazado});
+    Mensajes({QStringLiteral("La impresora no aceptó el pago de ") + veinticinco});
     EXPECT_TRUE(Abierto());
     EXPECT_FALSE(Posteado().has_value());
     EXPECT_EQ(ui->Items->RowCount(), 2);
@@ -126,7 +135,7 @@ TEST_F(DocumentosConFallos, ARefusedPaymentLeavesTheInvoiceForTheNextF5ToFinish)
     Rechazar(QByteArray());
     QTest::keyClick(ui->Items, Qt::Key_F5);
     EXPECT_TRUE(cerrador.abiertos.isEmpty()) << "no customer form for the finished invoice";
-    Mensajes({Terminada});
+    Mensajes({Terminada + QStringLiteral(": se terminó con el pago de ") + veinticinco});
     EXPECT_EQ(Veces(LineaCafe), 1);
     EXPECT_EQ(Veces(LineaTorta), 1);
     EXPECT_EQ(Invoices(), 1);
@@ -137,6 +146,9 @@ TEST_F(DocumentosConFallos, ARefusedPaymentLeavesTheInvoiceForTheNextF5ToFinish)
     EXPECT_EQ(SubtotalVenta, 0.0);
 }
 
+INSTANTIATE_TEST_SUITE_P(Localidades, DocumentosConFallosEnLocalidad,
+                         ::testing::Values("es_VE", "en_US"));
+
 // Case 3: after F4's stop the cashier starts the next sale; its F5 first
 // finishes the invoice left open, then the next F5 bills the new sale alone.
 TEST_F(DocumentosConFallos, TheNextSaleIsNotBilledOnTheInvoiceLeftOpen)
@@ -145,7 +157,7 @@ TEST_F(DocumentosConFallos, TheNextSaleIsNotBilledOnTheInvoiceLeftOpen)
     VenderDosProductos();
     ResponderCliente();
     QTest::keyClick(ui->Items, Qt::Key_F5);
-    Mensajes({PagoRechazado});
+    Mensajes({QStringLiteral("La impresora no aceptó el pago de 25,00")});
     Rechazar(QByteArray());
 
     QTest::mouseClick(ui->Button8, Qt::LeftButton);  // "Nueva venta"
