@@ -1,4 +1,5 @@
-// Invoice, credit note, payment and day posting, kitchen ticket and X/Z reports.
+// Invoice, credit note, payment and day posting, the printer's open document
+// between them, kitchen ticket and X/Z reports.
 #include "UMainMorvalin.h"
 #include "ui_UMainMorvalin.h"
 
