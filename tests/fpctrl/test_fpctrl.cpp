@@ -20,10 +20,12 @@
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
+#include <mutex>
 #include <poll.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -81,6 +83,9 @@ protected:
     std::unique_ptr<fpemu::FiscalEngine> motor;
     std::unique_ptr<fpemu::ServidorSerie> servidor;
 
+    // Server options of a fixture of its own.
+    virtual void ajustar(fpemu::OpcionesServidor&) {}
+
     void SetUp() override
     {
         ConDirectorio::SetUp();
@@ -93,6 +98,11 @@ protected:
         so.directorio = dir.filePath("ports");
         so.puerto = 3;
         so.intervaloOcupadoMs = 40;
+        so.alLeer = [this](const Trama& t) {
+            std::lock_guard<std::mutex> l(mLeidas_);
+            leidas_.push_back(t);
+        };
+        ajustar(so);
         servidor = std::make_unique<fpemu::ServidorSerie>(*motor, so);
         servidor->iniciar();
         ASSERT_TRUE(OpenFpctrl("COM3"));
@@ -131,6 +141,17 @@ protected:
     {
         return int(leerArchivo(dir.filePath("registro.txt")).split('\n').count(comando));
     }
+
+    // Every whole frame the emulator read from the line so far.
+    std::vector<Trama> leidas()
+    {
+        std::lock_guard<std::mutex> l(mLeidas_);
+        return leidas_;
+    }
+
+private:
+    std::mutex mLeidas_;
+    std::vector<Trama> leidas_;
 };
 
 TEST_F(ContraEmulador, AbreCompruebaYCierra)
@@ -451,12 +472,29 @@ TEST_F(ContraEmulador, ElServidorReconoceLosReenvios)
     }
     EXPECT_EQ(vecesEnElRegistro(lineaVenta()), 3);
 
-    // The enquiry is answered at once and executes nothing.
+    // The enquiry is answered at once, executes nothing and starts a new
+    // link: a frame of it that looks like a re-send of the last one executed
+    // is a new command.
+    c.escribir(fpframe::codificar(Trama{10, fpframe::COMANDO, 0, lineaVenta()}));
+    EXPECT_EQ(c.leer().tipo, fpframe::ACEPTA);
     c.escribir(fpframe::codificar(Trama{200, fpframe::CONSULTA, 0, {}}));
     const Trama r = c.leer();
-    EXPECT_EQ(r.tipo, fpframe::ACEPTA);
+    EXPECT_EQ(r.tipo, fpframe::PRESENTE);
     EXPECT_EQ(r.secuencia, 200);
-    EXPECT_EQ(subtotal(), 7500);
+    EXPECT_EQ(subtotal(), 10000);
+    c.escribir(fpframe::codificar(Trama{10, fpframe::COMANDO, 1, lineaVenta()}));
+    EXPECT_EQ(c.leer().tipo, fpframe::ACEPTA);
+    EXPECT_EQ(subtotal(), 12500);
+    EXPECT_EQ(vecesEnElRegistro(lineaVenta()), 5);
+}
+
+Trama respuesta(const Trama& pedido, char tipo, const QByteArray& datos)
+{
+    Trama t;
+    t.secuencia = pedido.secuencia;
+    t.tipo = tipo;
+    t.datos = datos;
+    return t;
 }
 
 // A printer of the test's own that answers every frame it reads with
@@ -464,6 +502,16 @@ TEST_F(ContraEmulador, ElServidorReconoceLosReenvios)
 class ImpresoraFalsa {
 public:
     using Guion = std::function<QByteArray(const Trama&)>;
+
+    // A script for commands and status requests only: the enquiry that
+    // starts a link is answered as a sound printer answers it.
+    static Guion soloComandos(Guion guion)
+    {
+        return [guion = std::move(guion)](const Trama& p) {
+            return p.tipo == fpframe::CONSULTA ? fpframe::codificar(respuesta(p, fpframe::PRESENTE, "00000000"))
+                                               : guion(p);
+        };
+    }
 
     ImpresoraFalsa(const QString& enlace, Guion guion) : guion_(std::move(guion))
     {
@@ -488,7 +536,16 @@ public:
         ::close(maestro_);
     }
 
+    // Frames other than the enquiry read so far.
     int pedidos() const { return pedidos_; }
+    // The kinds of every frame read so far, in order.
+    QByteArray tipos() const
+    {
+        std::lock_guard<std::mutex> l(mTipos_);
+        return tipos_;
+    }
+    // Answers written so far (an empty one too).
+    int respondidos() const { return respondidos_; }
 
 private:
     void servir()
@@ -503,8 +560,15 @@ private:
             for (ssize_t i = 0; i < n; ++i) {
                 if (lector.empujar(buf[i]) != fpframe::Lector::TRAMA)
                     continue;
-                ++pedidos_;
-                escribir(guion_(lector.trama()));
+                const Trama t = lector.trama();
+                {
+                    std::lock_guard<std::mutex> l(mTipos_);
+                    tipos_ += t.tipo;
+                }
+                if (t.tipo != fpframe::CONSULTA)
+                    ++pedidos_;
+                escribir(guion_(t));
+                ++respondidos_;
             }
         }
     }
@@ -529,17 +593,11 @@ private:
     int esclavo_ = -1;
     std::atomic<bool> parar_{false};
     std::atomic<int> pedidos_{0};
+    std::atomic<int> respondidos_{0};
+    mutable std::mutex mTipos_;
+    QByteArray tipos_;
     std::thread hilo_;
 };
-
-Trama respuesta(const Trama& pedido, char tipo, const QByteArray& datos)
-{
-    Trama t;
-    t.secuencia = pedido.secuencia;
-    t.tipo = tipo;
-    t.datos = datos;
-    return t;
-}
 
 using ContraImpresoraFalsa = ConDirectorio;
 
@@ -576,7 +634,7 @@ TEST_F(ContraImpresoraFalsa, RespuestasQueNoSirven)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         const QByteArray nombre = "COM" + QByteArray::number(++puerto);
-        ImpresoraFalsa falsa(dir.filePath("ports/" + nombre), c.guion);
+        ImpresoraFalsa falsa(dir.filePath("ports/" + nombre), ImpresoraFalsa::soloComandos(c.guion));
         ASSERT_TRUE(OpenFpctrl(nombre.constData()));
         int s = -1, e = -1;
         EXPECT_FALSE(SendCmd(&s, &e, "3"));
@@ -594,13 +652,13 @@ TEST_F(ContraImpresoraFalsa, ReenvioConLaMismaSecuencia)
     // Answers only the second send: the re-send must carry the same number.
     qputenv("FPCTRL_TIMEOUT_MS", "600");
     std::atomic<int> primera{-1};
-    ImpresoraFalsa falsa(dir.filePath("ports/COM9"), [&](const Trama& p) {
+    ImpresoraFalsa falsa(dir.filePath("ports/COM9"), ImpresoraFalsa::soloComandos([&](const Trama& p) {
         if (p.intento == 0) {
             primera = p.secuencia;
             return QByteArray();
         }
         return fpframe::codificar(respuesta(p, p.secuencia == primera ? fpframe::ACEPTA : fpframe::RECHAZA, "00010000"));
-    });
+    }));
     ASSERT_TRUE(OpenFpctrl("COM9"));
     int s = -1, e = -1;
     EXPECT_TRUE(SendCmd(&s, &e, "3"));
