@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -312,6 +313,52 @@ TEST_F(ContraEmulador, ImpresoraOcupadaSeEspera)
     EXPECT_EQ(e, 0);
     EXPECT_EQ(subtotal(), 2500);
     EXPECT_EQ(vecesEnElRegistro(lineaVenta()), 1);
+}
+
+// Busy every millisecond: some 30,000 busy frames, far more bytes than the
+// junk a call tolerates.
+class ContraEmuladorOcupadoCadaMs : public ContraEmulador {
+protected:
+    void ajustar(fpemu::OpcionesServidor& o) override { o.intervaloOcupadoMs = 1; }
+};
+
+TEST_F(ContraEmuladorOcupadoCadaMs, TreintaSegundosOcupadaSeEsperan)
+{
+    fallarEnElSiguiente([](auto& f, int) { f.ocupadoMs = 30000; });
+    int s = -1, e = -1;
+    EXPECT_TRUE(SendCmd(&s, &e, "I0X"));
+    EXPECT_EQ(e, 0);
+    EXPECT_EQ(vecesEnElRegistro("I0X"), 1);
+    EXPECT_EQ(servidor->comandosRecibidos(), 1);
+}
+
+TEST_F(ContraEmulador, PrimeraTramaPerdidaTrasReabrirSeEjecutaUnaVez)
+{
+    // The last frame before the close and the first after the open are the
+    // same frame; the first send after the open is lost, so the printer reads
+    // only its re-send, while it still remembers the frame before the close.
+    ASSERT_TRUE(SendCmd(nullptr, nullptr, lineaVenta().constData()));
+    const size_t antes = leidas().size();
+    CloseFpctrl();
+    ASSERT_TRUE(OpenFpctrl("COM3"));
+    fallarEnElSiguiente([](auto& f, int n) { f.perderEnvioN = n; });
+    int s = -1, e = -1;
+    EXPECT_TRUE(SendCmd(&s, &e, lineaVenta().constData()));
+    EXPECT_EQ(e, 0);
+    EXPECT_EQ(subtotal(), 5000);
+    EXPECT_EQ(vecesEnElRegistro(lineaVenta()), 2);
+
+    const std::vector<Trama> l = leidas();
+    const auto comando = [](const Trama& t) { return t.tipo == fpframe::COMANDO; };
+    const auto ultimaAntes = std::find_if(l.rbegin() + long(l.size() - antes), l.rend(), comando);
+    const auto primeraDespues = std::find_if(l.begin() + long(antes), l.end(), comando);
+    ASSERT_NE(ultimaAntes, l.rend());
+    ASSERT_NE(primeraDespues, l.end());
+    EXPECT_EQ(primeraDespues->secuencia, ultimaAntes->secuencia);
+    EXPECT_EQ(primeraDespues->datos, ultimaAntes->datos);
+    EXPECT_EQ(primeraDespues->intento, 0);
+    ASSERT_NE(primeraDespues + 1, l.end());
+    EXPECT_EQ((primeraDespues + 1)->intento, 1);  // the re-send the printer executed
 }
 
 TEST_F(ContraEmulador, AcusePerdidoODanadoNoEjecutaDosVeces)
@@ -666,6 +713,61 @@ TEST_F(ContraImpresoraFalsa, ReenvioConLaMismaSecuencia)
     EXPECT_EQ(e, 0);
 }
 
+TEST_F(ContraImpresoraFalsa, PuertoMudoSoloCuestaLaEsperaDeConsulta)
+{
+    // The two waits far apart, and answers that come between them.
+    qputenv("FPCTRL_TIMEOUT_MS", "2400");
+    qputenv("FPCTRL_CHECK_MS", "150");
+    constexpr int kTarde = 700;
+    enum Modo { AL_MOMENTO, MUDA, TODO_TARDE, COMANDOS_TARDE };
+    std::atomic<int> modo{AL_MOMENTO};
+    ImpresoraFalsa falsa(dir.filePath("ports/COM12"), [&](const Trama& p) {
+        if (modo == MUDA)
+            return QByteArray();
+        const bool consulta = p.tipo == fpframe::CONSULTA;
+        if (modo == TODO_TARDE || (modo == COMANDOS_TARDE && !consulta))
+            std::this_thread::sleep_for(std::chrono::milliseconds(kTarde));
+        return fpframe::codificar(respuesta(p, consulta ? fpframe::PRESENTE : fpframe::ACEPTA, "00000000"));
+    });
+    size_t vistos = 0;
+    const auto nuevos = [&] {
+        const QByteArray t = falsa.tipos();
+        const QByteArray n = t.mid(qsizetype(vistos));
+        vistos = size_t(t.size());
+        return n;
+    };
+    ASSERT_TRUE(OpenFpctrl("COM12"));
+    int s = -1, e = -1;
+    EXPECT_TRUE(SendCmd(&s, &e, "3"));
+    EXPECT_EQ(nuevos(), "EC");  // the link starts with the first call
+
+    // A port that answered meets silence: the whole time-out, re-sends at its thirds.
+    modo = MUDA;
+    EXPECT_FALSE(SendCmd(&s, &e, "3"));
+    EXPECT_EQ(e, FPCTRL_ERROR_TIEMPO);
+    EXPECT_EQ(nuevos(), "CCC");
+    // From then on each call sends the enquiry only, and no file is written.
+    EXPECT_FALSE(UploadStatusCmd(&s, &e, "S1", "S1.txt"));
+    EXPECT_EQ(s, FPCTRL_ESTADO_SIN_RESPUESTA);
+    EXPECT_EQ(e, FPCTRL_ERROR_TIEMPO);
+    EXPECT_EQ(nuevos(), "E");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("S1.txt")));
+    // ... and waits only the check time-out: an answer after it is too late.
+    modo = TODO_TARDE;
+    EXPECT_FALSE(SendCmd(&s, &e, "3"));
+    EXPECT_EQ(e, FPCTRL_ERROR_TIEMPO);
+    EXPECT_EQ(nuevos(), "E");
+    ASSERT_TRUE(esperar([&] { return falsa.respondidos() == falsa.tipos().size(); }));  // the late answer is out
+
+    // Once it answers, the whole time-out applies again.
+    modo = COMANDOS_TARDE;
+    EXPECT_TRUE(SendCmd(&s, &e, "3"));
+    EXPECT_EQ(e, 0);
+    EXPECT_EQ(nuevos(), "EC");
+    EXPECT_TRUE(SendCmd(&s, &e, "3"));
+    EXPECT_EQ(nuevos(), "C");
+}
+
 TEST_F(ConDirectorio, ElProgramaFpemu)
 {
     QProcess fpemu;
@@ -801,6 +903,30 @@ TEST_F(ConDirectorio, LasOpcionesDeClaveYFallosDeFpemu)
         ASSERT_TRUE(fpemu.waitForFinished());
         EXPECT_EQ(fpemu.exitCode(), 0);
     }
+}
+
+TEST_F(ConDirectorio, FpemuQueNoPuedeVolverLoDiceYTermina)
+{
+    QProcess fpemu;
+    fpemu.start(QStringLiteral(FPEMU_BIN), {"--dir", dir.filePath("ports"), "--port", "8", "--away-after", "1",
+                                            "--away-ms", "50", "--journal", dir.filePath("diario.txt"), "--log",
+                                            dir.filePath("registro.txt")});
+    ASSERT_TRUE(fpemu.waitForStarted());
+    ASSERT_TRUE(esperar([&] { return QFileInfo::exists(dir.filePath("ports/COM8")); }));
+    ASSERT_TRUE(OpenFpctrl("COM8"));
+    // Where its link must go again, a file now stands in the way.
+    ASSERT_TRUE(QDir(dir.path()).rename("ports", "ports.antes"));
+    QFile estorbo(dir.filePath("ports"));
+    ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
+    estorbo.close();
+
+    EXPECT_TRUE(SendCmd(nullptr, nullptr, "x"));  // the first command, then it goes
+    ASSERT_TRUE(fpemu.waitForFinished(5000));
+    EXPECT_EQ(fpemu.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(fpemu.exitCode(), 1);
+    const QByteArray error = fpemu.readAllStandardError();
+    EXPECT_TRUE(error.contains("cannot come back on COM8")) << error.constData();
+    EXPECT_TRUE(error.contains(QFile::encodeName(dir.filePath("ports/COM8")))) << error.constData();
 }
 
 TEST_F(ConDirectorio, FpemuRechazaOpcionesMalas)
