@@ -179,6 +179,10 @@ void TFMainFactura::ConectarControles()
     clic(ui->bt12, &TFMainFactura::bt12Click);
     clic(ui->bteliminar, &TFMainFactura::bteliminarClick);
     clic(ui->precio, &TFMainFactura::precioClick);
+    // Another PLU or description typed over the product the entry line came
+    // from: that product is no longer what F7 prints, so it gives no stock.
+    for (QLineEdit* entrada : {ui->edPLU, ui->edItem})
+        Conectar(entrada, &QLineEdit::textEdited, this, [] { FilaProducto = -1; });
     Conectar(ui->Items, &TRejilla::Click, this, [this] { ItemsClick(); });
     clic(ui->Button11, &TFMainFactura::Button11Click);
     clic(ui->Button9, &TFMainFactura::Button9Click);
