@@ -6,6 +6,7 @@
 #include "Aplicacion.h"
 #include "Errores.h"
 #include "BotonTexto.h"
+#include "Fuentes.h"
 #include "Uproductos.h"
 
 #include <QCloseEvent>
@@ -43,6 +44,7 @@ void FijarFuente(QWidget* w, int pixeles, const QString& familia = QString(), bo
     if (negrita)
         f.setBold(true);
     f.setPixelSize(pixeles);
+    fuentes::AjustarCara(f);
     w->setFont(f);
 }
 }  // namespace
@@ -90,6 +92,9 @@ TFMainFactura::TFMainFactura(QWidget* parent)
     ui->puerto->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral(".{0,4}"), QRegularExpression::DotMatchesEverythingOption),
         ui->puerto));
+    // The borderless box gives that name its whole 44 px, as the designed
+    // box does; a line edit keeps 2 px inside each side, which would cut it.
+    ui->puerto->setTextMargins(-2, 0, -2, 0);
     ui->Comandos->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
     for (QLabel* valor : {ui->lsubtotal, ui->lIVA, ui->ltotal}) {
         QPalette p = valor->palette();
