@@ -11,6 +11,8 @@
 #include "UVav_AvudizeZA.h"
 #include "Uproductos.h"
 
+#include <QLineEdit>
+
 namespace {
 
 const QString MensajeDatoRechazado = QStringLiteral("La impresora rechazó el dato, Favor revisar");
@@ -18,6 +20,15 @@ const QString MensajeDatoRechazado = QStringLiteral("La impresora rechazó el da
 bool EsEnter(int tecla)
 {
     return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+}
+
+// The designed edits select their whole text when they get the focus, so
+// what the cashier types next replaces it; a focus moved by code selects
+// nothing by itself.
+void Enfocar(QLineEdit* edit)
+{
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
 }
 
 }  // namespace
@@ -47,25 +58,25 @@ void TFMainFactura::edPLUKeyUp(int& Key, Qt::KeyboardModifiers)
     ui->edImpuesto->setText(catalogo->Cells(3, fila));
     Key = 0;
     FilaProducto = fila;
-    ui->edCantidad->setFocus();
+    Enfocar(ui->edCantidad);
 }
 
 void TFMainFactura::edItemKeyUp(int& Key, Qt::KeyboardModifiers)
 {
     if (EsEnter(Key))
-        ui->edCantidad->setFocus();
+        Enfocar(ui->edCantidad);
 }
 
 void TFMainFactura::edCantidadKeyUp(int& Key, Qt::KeyboardModifiers)
 {
     if (EsEnter(Key))
-        ui->edPrecio->setFocus();
+        Enfocar(ui->edPrecio);
 }
 
 void TFMainFactura::edPrecioKeyUp(int& Key, Qt::KeyboardModifiers)
 {
     if (EsEnter(Key))
-        ui->edImpuesto->setFocus();
+        Enfocar(ui->edImpuesto);
 }
 
 void TFMainFactura::edImpuestoKeyUp(int& Key, Qt::KeyboardModifiers)

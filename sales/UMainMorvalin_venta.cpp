@@ -180,10 +180,6 @@ void TFMainFactura::AsignarBotonProducto(TBoton* boton, QString& lista)
         return;
     const TRejilla* catalogo = FProductos->NGPLU();
     boton->setText(catalogo->Cells(CatDescripcion, fila));
-    const QString plu = catalogo->Cells(CatPLU, fila);
-    bool ok = false;
-    const int tag = plu.toInt(&ok, 10);
-    if (!ok)
-        throw errores::conversionEntero(plu);
-    boton->SetTag(tag);
+    // "7 " is no integer, so a button that shows it cannot sell "7".
+    boton->SetTag(numero::leerEntero(catalogo->Cells(CatPLU, fila)));
 }

@@ -10,6 +10,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   locales
+  # Free stand-ins for the windows' designed Windows fonts (sales/Fuentes.cpp):
+  # Wine's Tahoma, Liberation Sans (Narrow), DejaVu Sans.
+  fonts-wine fonts-liberation fonts-dejavu-core
 )
 
 missing=()

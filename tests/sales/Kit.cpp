@@ -2,6 +2,7 @@
 
 #include "Aplicacion.h"
 #include "FiscalEngine.h"
+#include "Fuentes.h"
 #include "Programa.h"
 #include "ServidorSerie.h"
 #include "TablaTotales.h"
@@ -236,6 +237,8 @@ int main(int argc, char** argv)
     programa::InicializarModulos();
     Aplicacion app(argc, argv);
     Aplicacion::FijarCaptura(true);
+    // The windows are measured in the fonts the program draws them with.
+    fuentes::MapearFamilias();
     ::testing::InitGoogleTest(&argc, argv);
     const int resultado = RUN_ALL_TESTS();
     programa::FinalizarModulos();

@@ -271,6 +271,7 @@ TEST_F(Documentos, EnterInThePluBoxFillsTheItemFromTheCatalogue)
         EXPECT_EQ(ui->edCantidad->text(), QStringLiteral("3"));
         EXPECT_EQ(FilaProducto, 4);
         EXPECT_EQ(QApplication::focusWidget(), ui->edCantidad);
+        EXPECT_EQ(ui->edCantidad->selectedText(), QStringLiteral("3"));
     }
     // Not found: the exact text, untrimmed; nothing changes.
     for (const QString& plu : {QStringLiteral("155"), QStringLiteral(" 5"), QString()}) {
@@ -294,6 +295,9 @@ TEST_F(Documentos, EnterInThePluBoxFillsTheItemFromTheCatalogue)
 TEST_F(Documentos, EnterWalksTheEntryLineAndTheNextEnterPrints)
 {
     MostrarVentana();
+    // What an earlier item left in the boxes: each Enter selects the box it
+    // moves to, so what is typed replaces it ("2", not "12").
+    Entrada(QString(), QStringLiteral("1"), QStringLiteral("9"), QStringLiteral("12"));
     ui->edItem->setFocus();
     QTest::keyClicks(ui->edItem, QStringLiteral("Pan"));
     QTest::keyClick(ui->edItem, Qt::Key_Return);
@@ -304,6 +308,7 @@ TEST_F(Documentos, EnterWalksTheEntryLineAndTheNextEnterPrints)
     QTest::keyClicks(ui->edPrecio, QStringLiteral("1,5"));
     QTest::keyClick(ui->edPrecio, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), ui->edImpuesto);
+    QTest::keyClicks(ui->edImpuesto, QStringLiteral("12"));
     QTest::keyClick(ui->edImpuesto, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), ui->precio);
     EXPECT_TRUE(Enviados().isEmpty());
@@ -416,6 +421,16 @@ TEST_F(Documentos, F7TakesStockOnlyFromTheProductTheEntryLineCameFrom)
     ui->edCantidad->setText(QStringLiteral("2"));
     w->precioClick();
     EXPECT_EQ(existencias(), (QStringList{"8", "9"}));
+
+    // Another description or PLU typed over the product: it is no longer
+    // what F7 prints, so it gives no stock.
+    for (QLineEdit* tecleado : {ui->edItem, ui->edPLU}) {
+        QTest::mouseClick(ui->btp1, Qt::LeftButton);
+        QTest::keyClicks(tecleado, QStringLiteral("Libre uno"));
+        ui->edCantidad->setText(QStringLiteral("1"));
+        w->precioClick();
+        EXPECT_EQ(existencias(), (QStringList{"8", "9"})) << tecleado->objectName().toStdString();
+    }
 
     // A grid row copied into the entry line: no catalogue row.
     ui->Items->SetRow(0);
