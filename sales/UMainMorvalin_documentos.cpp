@@ -372,6 +372,8 @@ void TFMainFactura::DocumentoYaImpreso()
     const QString nombre = documento.Nombre();
     const bool factura = documento.clase == ClaseDocumento::Factura;
     const long double importe = documento.total / 100.0L;
+    // Its payment loop ended without an answer, its lamp left on.
+    ui->ledFacturando->SetActive(false);
     CerrarFilasDelDocumento(documento.clase);
     documento.Olvidar();
     AcumularTotalDia(QStringLiteral("Total1"), static_cast<double>(1.12L * importe));

@@ -281,6 +281,7 @@ TEST_F(DocumentosConFallos, AClosingPaymentWithoutAnswerIsPostedOnceAsAlreadyPri
     EXPECT_FALSE(Abierto());
     EXPECT_FALSE(Posteado().has_value());
     EXPECT_EQ(ui->Items->RowCount(), 2) << "an invoice keeps its grid";
+    EXPECT_TRUE(ui->ledFacturando->Active());
 
     BuscarImpresoraDeNuevo();
     const qsizetype antes = Recibidos().size();
@@ -294,6 +295,7 @@ TEST_F(DocumentosConFallos, AClosingPaymentWithoutAnswerIsPostedOnceAsAlreadyPri
     EXPECT_EQ(Veces(LineaTorta), 1);
     EXPECT_NEAR(Posteado().value_or(0), 28.0, 1e-9);
     EXPECT_EQ(ui->Items->RowCount(), 0);
+    EXPECT_FALSE(ui->ledFacturando->Active());
 }
 
 // Case 6: a printer silent from the start of the invoice. Its state is not
