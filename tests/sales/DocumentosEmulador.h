@@ -115,7 +115,7 @@ protected:
             QTest::qWait(10);
         ASSERT_FALSE(Servidor().esclavo().isEmpty()) << "the printer did not come back";
         const qsizetype mensajes = kit::MensajesCapturados().size();
-        Manejar([this] { w->AbrirPuertoClick(); });
+        Atender([this] { w->AbrirPuertoClick(); });
         ASSERT_FALSE(PuertoNoEncontrado);
         ASSERT_EQ(kit::MensajesCapturados().size(), mensajes);
     }

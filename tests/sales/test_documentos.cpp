@@ -558,7 +558,7 @@ TEST_F(Documentos, EntryLineFailuresStopWithTheLampOn)
         ui->edlisto->SetActive(false);
         Entrada(QStringLiteral("Agua"), cantidad, precio);
         Marcar();
-        Manejar([&] { w->precioClick(); });
+        Atender([&] { w->precioClick(); });
         EXPECT_TRUE(Llamadas().isEmpty());
         EXPECT_EQ(kit::MensajesCapturados().size(), 1);
         EXPECT_TRUE(ui->edlisto->Active());
@@ -570,7 +570,7 @@ TEST_F(Documentos, EntryLineFailuresStopWithTheLampOn)
     FProductos->NGPLU()->SetCells(4, 0, QStringLiteral("4"));
     impresora_.escribeS2 = false;
     Marcar();
-    Manejar([&] { w->precioClick(); });
+    Atender([&] { w->precioClick(); });
     EXPECT_TRUE(Enviados().isEmpty());
     EXPECT_EQ(kit::MensajesCapturados().size(), 1);
     EXPECT_TRUE(kit::MensajesCapturados().value(0).contains(QStringLiteral("S2.txt")));
@@ -587,7 +587,7 @@ TEST_F(Documentos, EntryLineFailuresStopWithTheLampOn)
     ui->ltotal->setText(QStringLiteral("visto"));
     impresora_.estadosSinRespuesta = true;
     Marcar();
-    Manejar([&] { w->precioClick(); });
+    Atender([&] { w->precioClick(); });
     impresora_.estadosSinRespuesta = false;
     EXPECT_EQ(Enviados().size(), 1);
     EXPECT_EQ(kit::MensajesCapturados().size(), 1);
@@ -603,7 +603,7 @@ TEST_F(Documentos, EntryLineFailuresStopWithTheLampOn)
     // A stock that is not a number: the row is there, the cell keeps its text.
     kit::LimpiarMensajes();
     FProductos->NGPLU()->SetCells(4, 0, QStringLiteral("muchos"));
-    Manejar([&] { w->precioClick(); });
+    Atender([&] { w->precioClick(); });
     EXPECT_EQ(kit::MensajesCapturados().size(), 1);
     EXPECT_EQ(ui->Items->RowCount(), 3);
     EXPECT_EQ(Existencia(0), QStringLiteral("muchos"));
@@ -781,7 +781,7 @@ TEST_F(Documentos, ARowThatDoesNotParseEndsTheDocumentBeforeThePayment)
     impresora_.debido = 1400;
     ResponderCliente();
     Marcar();
-    Manejar([&] { w->Button6Click(); });
+    Atender([&] { w->Button6Click(); });
     EXPECT_EQ(kit::MensajesCapturados().size(), 1);
     EXPECT_FALSE(Llamadas().contains("Send:3"));
     EXPECT_FALSE(Enviados().contains(comandos::lineaVenta("Te", "A", 2, 1)));
@@ -831,7 +831,7 @@ TEST_F(Documentos, AStatusRefreshThatFailsEndsTheDocumentAtItsStep)
         if (c.s2Validos > 0)
             ResponderCliente();
         Marcar();
-        Manejar([&] {
+        Atender([&] {
             if (c.notaCredito)
                 w->Button7Click();
             else
@@ -886,7 +886,7 @@ TEST_F(Documentos, AStatusRequestWithoutAnswerSaysWhyAndReadsNoOldFile)
         Marcar();
         for (const auto& accion : {std::function<void()>([&] { w->Button6Click(); }),
                                    std::function<void()>([&] { w->precioClick(); })})
-            Manejar(accion);
+            Atender(accion);
         EXPECT_EQ(Llamadas(), (QStringList{"Upload:S2|S2.txt", "Upload:S2|S2.txt"}))
             << "F5 and F7 ask and send nothing";
         ASSERT_EQ(kit::MensajesCapturados().size(), 2);
@@ -911,25 +911,41 @@ TEST_F(Documentos, TheMarkOfAPrintedRowFollowsItsRow)
     Fila(QStringLiteral("Pan"), QStringLiteral("1"), QStringLiteral("2"));
     Entrada(QStringLiteral("Te"), QStringLiteral("1"), QStringLiteral("3"));
     w->precioClick();
+    Fila(QStringLiteral("Queso"), QStringLiteral("1"), QStringLiteral("4"));
     using M = TFMainFactura::MarcaFila;
-    ASSERT_EQ(ui->Items->RowCount(), 3);
-    EXPECT_EQ((QList<M>{w->Marca(0), w->Marca(1), w->Marca(2)}),
-              (QList<M>{M::Impresa, M::Ninguna, M::Impresa}));
+    ASSERT_EQ(ui->Items->RowCount(), 4);
+    EXPECT_EQ((QList<M>{w->Marca(0), w->Marca(1), w->Marca(2), w->Marca(3)}),
+              (QList<M>{M::Impresa, M::Ninguna, M::Impresa, M::Ninguna}));
     EXPECT_FALSE(ui->Items->item(0, 1)->flags() & Qt::ItemIsEditable);
     EXPECT_TRUE(ui->Items->item(1, 1)->flags() & Qt::ItemIsEditable);
 
-    ui->Items->SetRow(0);
+    // A row not yet printed goes, and the marks move with their rows.
+    ui->Items->SetRow(1);
     w->ItemsClick();
     w->bteliminarClick();
-    EXPECT_EQ((QList<M>{w->Marca(0), w->Marca(1)}), (QList<M>{M::Ninguna, M::Impresa}));
+    EXPECT_EQ((QList<M>{w->Marca(0), w->Marca(1), w->Marca(2)}),
+              (QList<M>{M::Impresa, M::Impresa, M::Ninguna}));
     EXPECT_EQ(ui->Items->Cells(0, 1), QStringLiteral("Te"));
+    // A printed row stays: the printer bills it whatever the grid shows, and
+    // a rate button leaves the rate it was billed at.
+    ui->Items->SetRow(0);
+    w->ItemsClick();
+    Atender([&] { w->bteliminarClick(); });
+    EXPECT_EQ(ui->Items->RowCount(), 3);
+    EXPECT_FALSE(ui->bteliminar->isEnabled());
+    ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_TRUE(kit::MensajesCapturados()[0].startsWith(QStringLiteral("Esta fila ya está")));
+    QTest::mouseClick(ui->bt10, Qt::LeftButton);
+    EXPECT_EQ((QStringList{ui->Items->Cells(3, 0), ui->Items->Cells(3, 1), ui->Items->Cells(3, 2)}),
+              (QStringList{"12", "12", "10"}));
 
     ResponderCliente();
     Marcar();
     w->Button6Click();
     const QList<QByteArray> filas = Enviados().mid(4, 1);
-    EXPECT_EQ(filas, QList<QByteArray>{comandos::lineaVenta("Pan", "A", 2, 1)});
+    EXPECT_EQ(filas, QList<QByteArray>{comandos::lineaVenta("Queso", "B", 4, 1)});
     EXPECT_FALSE(Enviados().contains(comandos::lineaVenta("Te", "A", 3, 1)));
+    EXPECT_FALSE(Enviados().contains(comandos::lineaVenta("Agua", "A", 1, 1)));
     EXPECT_EQ(ui->Items->RowCount(), 0);
     EXPECT_TRUE(Hoy().has_value());
 }
@@ -945,7 +961,7 @@ TEST_F(Documentos, AnF7DocumentWhoseSaleLeftTheGridIsFinishedAlone)
     w->Button8Click();
     Fila(QStringLiteral("Pan"), QStringLiteral("1"), QStringLiteral("2"));
     Marcar();
-    Manejar([&] { w->precioClick(); });
+    Atender([&] { w->precioClick(); });
     EXPECT_TRUE(Enviados().isEmpty());
     ASSERT_EQ(kit::MensajesCapturados().size(), 1);
     EXPECT_EQ(kit::MensajesCapturados()[0],
@@ -975,7 +991,7 @@ TEST_F(Documentos, ACreditNoteLeftOpenIsFinishedAndKeepsItsRows)
     impresora_.debido = 1400;
     impresora_.tomaPagos = false;
     ResponderCliente();
-    Manejar([&] { w->Button7Click(); });
+    Atender([&] { w->Button7Click(); });
     ASSERT_EQ(kit::MensajesCapturados().size(), 1);
     EXPECT_TRUE(kit::MensajesCapturados()[0].contains(QStringLiteral("pulse F5 o F6 para terminarlo")));
     EXPECT_EQ(w->Marca(0), TFMainFactura::MarcaFila::Impresa);
@@ -1056,7 +1072,7 @@ TEST_F(Documentos, AShownTotalThatDoesNotParseStopsBeforeAnythingIsSent)
     ui->ledFacturando->SetActive(true);
     ui->ltotal->setText(QStringLiteral("total"));
     Marcar();
-    Manejar([&] { w->btTotalizarClick(); });
+    Atender([&] { w->btTotalizarClick(); });
     EXPECT_TRUE(Llamadas().isEmpty());
     EXPECT_EQ(kit::MensajesCapturados().size(), 1);
     EXPECT_TRUE(ui->ledFacturando->Active());
@@ -1084,7 +1100,7 @@ TEST_F(Documentos, APaymentThePrinterDoesNotTakeEndsTheDocumentWithAMessage)
     impresora_.tomaPagos = false;
     ResponderCliente();
     Marcar();
-    Manejar([&] { w->Button6Click(); });
+    Atender([&] { w->Button6Click(); });
     const QStringList llamadas = Llamadas();
     EXPECT_EQ(llamadas.count("Send:3"), 1);
     EXPECT_EQ(llamadas.last(), "Upload:S2|S2.txt");
@@ -1104,7 +1120,7 @@ TEST_F(Documentos, APaymentThePrinterDoesNotTakeEndsTheDocumentWithAMessage)
     impresora_.maximoPorPago = 1;
     ui->ltotal->setText(QStringLiteral("   28,00"));
     Marcar();
-    Manejar([&] { w->btTotalizarClick(); });
+    Atender([&] { w->btTotalizarClick(); });
     EXPECT_EQ(Enviados().count("3"), 10);
     EXPECT_EQ(kit::MensajesCapturados().size(), 1);
     EXPECT_FALSE(ui->ledFacturando->Active());
@@ -1167,7 +1183,7 @@ TEST_F(Documentos, ARowThatDoesNotParseStopsTheTicketBeforeItsEnd)
     SubtotalVenta = 10;
     ResponderCliente();
     Marcar();
-    Manejar([&] { w->btCocinaClick(); });
+    Atender([&] { w->btCocinaClick(); });
     EXPECT_EQ(Enviados().size(), 2);
     EXPECT_FALSE(Enviados().contains("810"));
     EXPECT_EQ(kit::MensajesCapturados().size(), 1);
