@@ -56,9 +56,9 @@ protected:
     }
 };
 
-class Arranque : public Inicio, public ::testing::WithParamInterface<CasoArranque> {};
+class ArranqueConArchivos : public Inicio, public ::testing::WithParamInterface<CasoArranque> {};
 
-TEST_P(Arranque, StopsAtTheFirstErrorAndTheWindowIsShown)
+TEST_P(ArranqueConArchivos, StopsAtTheFirstErrorAndTheWindowIsShown)
 {
     const CasoArranque& c = GetParam();
     if (!c.totales.isNull())
@@ -89,7 +89,7 @@ TEST_P(Arranque, StopsAtTheFirstErrorAndTheWindowIsShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Tabla, Arranque,
+    Tabla, ArranqueConArchivos,
     ::testing::Values(
         CasoArranque{"Everything", QByteArray(), S1(), S2("0000000001250", "0", "0"),
                      Lineas(Propios), true, 0, Completa, "COM3", "ZPA0000001", "   12,50",
