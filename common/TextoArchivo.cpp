@@ -75,7 +75,8 @@ QString decodificarEn(Codificacion c, const QByteArray& b)
     case Codificacion::Ansi:
         return deAnsi(b);
     case Codificacion::Utf8: {
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        QStringDecoder utf8(QStringConverter::Utf8,
+                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         return utf8(b);
     }
     case Codificacion::Utf16LE:
@@ -226,8 +227,18 @@ QByteArray leerBytes(const QString& ruta)
 QByteArray aAnsi(const QString& s)
 {
     // The codec's own replacement for an unmappable character is "?", which
-    // is what the printer and the data files expect.
-    return codecAnsi()->fromUnicode(s);
+    // is what the printer and the data files expect. A surrogate without its
+    // pair is made a replacement character first: the codec drops one that
+    // ends the text and turns one elsewhere into "?".
+    QString t = s;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c.isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            t[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return codecAnsi()->fromUnicode(t);
 }
 
 QString deAnsi(const QByteArray& b)

@@ -30,7 +30,8 @@ inline QString queQueda(texto::Codificacion c, const QString& t)
     case texto::Codificacion::Ansi:
         return texto::deAnsi(texto::aAnsi(t));
     case texto::Codificacion::Utf8: {
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        QStringDecoder utf8(QStringConverter::Utf8,
+                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         return utf8(t.toUtf8());
     }
     case texto::Codificacion::Utf16LE:
