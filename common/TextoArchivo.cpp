@@ -298,9 +298,16 @@ ArchivoTexto decodificarLineas(const QByteArray& contenido)
         return ancho == 2 ? unidad16(cuerpo, i, a.codificacion)
                           : static_cast<char16_t>(static_cast<unsigned char>(cuerpo.at(i)));
     };
+    // windows-1252 gives one character per byte, so its lines are cut out of
+    // the text decoded at once: the codec is slow to start, and a file of
+    // many short lines would start it once a line.
+    const QString ansi = a.codificacion == Codificacion::Ansi ? deAnsi(cuerpo) : QString();
+    const bool porPosicion = a.codificacion == Codificacion::Ansi && ansi.size() == cuerpo.size();
     auto agregar = [&](qsizetype desde, qsizetype hasta) {
         const QByteArray bytes = cuerpo.mid(desde, hasta - desde);
-        a.lineas.append(Linea{decodificarEn(a.codificacion, bytes), bytes});
+        a.lineas.append(Linea{porPosicion ? ansi.mid(desde, hasta - desde)
+                                          : decodificarEn(a.codificacion, bytes),
+                              bytes});
     };
     qsizetype inicio = 0;
     for (qsizetype i = 0; i < enteras; i += ancho) {
@@ -351,9 +358,11 @@ QByteArray codificarLineas(const QStringList& lineas, const LineasGuardadas& gua
         // encoding, after that BOM.
         c = guardadas.codificacion;
     } else {
-        QByteArray ansi;
+        // Encoded at once, for the same reason as the reading.
+        QString textos;
         for (const QString& l : lineas)
-            ansi += aAnsi(l) + "\r\n";
+            textos += l + QStringLiteral("\r\n");
+        QByteArray ansi = aAnsi(textos);
         for (const QByteArray& g : guardadas.lineas)
             ansi += g + "\r\n";
         if (!empiezaComoBom(ansi))

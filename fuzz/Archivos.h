@@ -41,4 +41,13 @@ inline QString queQueda(texto::Codificacion c, const QString& t)
     return t;
 }
 
+// The same for texts without line breaks, through the encoding at once: the
+// windows-1252 codec is slow to start.
+inline QStringList queQueda(texto::Codificacion c, const QStringList& textos)
+{
+    if (textos.isEmpty())
+        return {};
+    return queQueda(c, textos.join(u'\n')).split(u'\n');
+}
+
 }  // namespace fuzz

@@ -47,9 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo)
     const catalogo::Contenido segunda = catalogo::Interpretar(escrito, Filas);
     const texto::Codificacion escrita = texto::decodificarLineas(escrito).codificacion;
     EXIGIR(segunda.filas.size() == Filas + primera.sobrantes.lineas.size(), salida);
+    QStringList celdas;
+    for (const QStringList& f : filas)
+        celdas += f;
+    const QStringList esperadas = fuzz::queQueda(escrita, celdas);
     for (int r = 0; r < Filas; ++r) {
         for (int c = 0; c < catalogo::Columnas; ++c) {
-            EXIGIR(segunda.filas.at(r).at(c) == fuzz::queQueda(escrita, filas.at(r).at(c)),
+            EXIGIR(segunda.filas.at(r).at(c) == esperadas.at(r * catalogo::Columnas + c),
                    salida + " row " + std::to_string(r) + " cell " + std::to_string(c) + " "
                        + fuzz::ver(filas.at(r).at(c)) + " became "
                        + fuzz::ver(segunda.filas.at(r).at(c)));

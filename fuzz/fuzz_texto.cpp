@@ -36,32 +36,36 @@ QByteArray idaYVuelta(const ArchivoTexto& a, qsizetype k)
     const LineasGuardadas guardadas{a.codificacion, bytesDe(a, k)};
     const QByteArray escrito = codificarLineas(textos, guardadas);
     const ArchivoTexto b = decodificarLineas(escrito);
-    const std::string donde = "written " + fuzz::ver(escrito);
+    // Failure texts are built only when a property breaks.
+    auto donde = [&] { return "written " + fuzz::ver(escrito); };
 
-    EXIGIR(b.lineas.size() == a.lineas.size(), donde);
+    EXIGIR(b.lineas.size() == a.lineas.size(), donde());
     // Another encoding only to keep bytes of a BOM file, or in UTF-8 when
     // windows-1252 would begin like a BOM.
     EXIGIR(b.codificacion == Codificacion::Ansi || b.codificacion == Codificacion::Utf8
                || (b.codificacion == a.codificacion && !guardadas.lineas.isEmpty()),
-           donde);
+           donde());
+    const QStringList esperados = fuzz::queQueda(b.codificacion, textos);
     for (qsizetype i = 0; i < a.lineas.size(); ++i) {
         const Linea& antes = a.lineas.at(i);
         const Linea& ahora = b.lineas.at(i);
-        const std::string linea = donde + " line " + std::to_string(i + 1) + " was "
-                                  + fuzz::ver(antes.texto) + " now " + fuzz::ver(ahora.texto);
+        auto linea = [&] {
+            return donde() + " line " + std::to_string(i + 1) + " was " + fuzz::ver(antes.texto)
+                   + " now " + fuzz::ver(ahora.texto);
+        };
         if (i < k) {
-            EXIGIR(ahora.texto == fuzz::queQueda(b.codificacion, antes.texto), linea);
+            EXIGIR(ahora.texto == esperados.at(i), linea());
         } else if (b.codificacion == a.codificacion) {
-            EXIGIR(ahora.bytes == antes.bytes, linea);
+            EXIGIR(ahora.bytes == antes.bytes, linea());
         } else {
-            EXIGIR(a.codificacion == Codificacion::Ansi && b.codificacion == Codificacion::Utf8, linea);
-            EXIGIR(ahora.texto == antes.texto, linea);
+            EXIGIR(a.codificacion == Codificacion::Ansi && b.codificacion == Codificacion::Utf8, linea());
+            EXIGIR(ahora.texto == antes.texto, linea());
         }
     }
     // What was written is what the writer writes again after reading it.
     const QByteArray otraVez =
         codificarLineas(b.textos().mid(0, k), LineasGuardadas{b.codificacion, bytesDe(b, k)});
-    EXIGIR(otraVez == escrito, donde + " then " + fuzz::ver(otraVez));
+    EXIGIR(otraVez == escrito, donde() + " then " + fuzz::ver(otraVez));
     return escrito;
 }
 
@@ -74,10 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo)
     const QByteArray contenido(reinterpret_cast<const char*>(datos + 1),
                                static_cast<qsizetype>(largo - 1));
     const ArchivoTexto a = decodificarLineas(contenido);
-    const std::string entrada = "input " + fuzz::ver(contenido);
+    auto entrada = [&] { return "input " + fuzz::ver(contenido); };
 
     for (const Linea& l : a.lineas)
-        EXIGIR(!l.texto.contains(u'\r') && !l.texto.contains(u'\n'), entrada);
+        EXIGIR(!l.texto.contains(u'\r') && !l.texto.contains(u'\n'), entrada());
 
     // All kept, all as text, and split where the first byte says.
     idaYVuelta(a, 0);
@@ -88,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo)
     // out: a broken sequence before a line break may give another number of
     // replacement characters when the text is decoded whole.
     const QString respuesta = decodificar(contenido);
-    EXIGIR(!respuesta.contains(QChar(u'\0')), entrada);
+    EXIGIR(!respuesta.contains(QChar(u'\0')), entrada());
     if (a.codificacion != Codificacion::Utf8) {
         QString unidas;
         for (const QString& l : a.textos())
@@ -97,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo)
         if (nul >= 0)
             unidas.truncate(nul);
         EXIGIR(partirLineas(respuesta) == partirLineas(unidas),
-               entrada + " answer " + fuzz::ver(respuesta));
+               entrada() + " answer " + fuzz::ver(respuesta));
     }
     return 0;
 }
