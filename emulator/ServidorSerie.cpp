@@ -1,6 +1,6 @@
 #include "ServidorSerie.h"
 
-#include "Trama.h"
+#include "Linea.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,6 +57,7 @@ struct ServidorSerie::Interno {
     char ultimoTipo = 0;
     QByteArray ultimosDatos;
     QByteArray ultimaRespuesta;
+    int perdido = 0;  // the command whose first frame the line lost already
 
     fpframe::Lector lector;
     Reloj::time_point entradaLibre{};
@@ -299,7 +300,8 @@ void ServidorSerie::bucle()
     Interno& s = *d;
 
     // Writes one frame, at the pace of the line when there is one. Bytes the
-    // pseudo-terminal cannot take (nobody reads the port) are dropped.
+    // pseudo-terminal cannot take within 200 ms (nobody reads the port) are
+    // dropped.
     auto enviar = [&](const QByteArray& bytes) {
         if (s.maestro < 0)
             return;
@@ -309,22 +311,8 @@ void ServidorSerie::bucle()
             if (!s.esperarHasta(s.salidaLibre))
                 return;
         }
-        qsizetype hecho = 0;
-        while (hecho < bytes.size() && s.maestro >= 0) {
-            const ssize_t n = ::write(s.maestro, bytes.constData() + hecho, size_t(bytes.size() - hecho));
-            if (n > 0) {
-                hecho += n;
-                continue;
-            }
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && errno != EAGAIN)
-                return;
-            pollfd p{s.maestro, POLLOUT, 0};
-            if (::poll(&p, 1, 200) <= 0)
-                return;
-        }
-        enviados_ += hecho;
+        if (s.maestro >= 0 && fplinea::escribirTodo(s.maestro, bytes, 200))
+            enviados_ += bytes.size();
     };
 
     auto atender = [&](const Trama& t) {
@@ -332,9 +320,11 @@ void ServidorSerie::bucle()
         if (f.silencioso)
             return;
         if (t.tipo == fpframe::CONSULTA) {
+            // A new link: no frame of it can be a re-send of one from before.
+            s.hayUltima = false;
             Trama r;
             r.secuencia = t.secuencia;
-            r.tipo = fpframe::ACEPTA;
+            r.tipo = fpframe::PRESENTE;
             int estado = 0;
             conMotor([&](FiscalEngine& m) { estado = m.codigoEstado(); });
             r.datos = fpframe::codificarCodigos(estado, 0);
@@ -352,7 +342,12 @@ void ServidorSerie::bucle()
             return;
         }
 
-        const int n = ++comandos_;
+        const int n = comandos_ + 1;
+        if (n == f.perderEnvioN && s.perdido != n) {
+            s.perdido = n;  // lost on the line: the printer never read it
+            return;
+        }
+        comandos_ = n;
         if (f.ocupadoMs > 0) {
             Trama b;
             b.secuencia = t.secuencia;
@@ -433,7 +428,9 @@ void ServidorSerie::bucle()
             s.vueltaPendiente = false;
             try {
                 abrirPty();
-            } catch (...) {
+            } catch (const std::exception& e) {
+                if (s.op.alFallarVuelta)
+                    s.op.alFallarVuelta(QString::fromLocal8Bit(e.what()));
             }
         }
 
@@ -481,6 +478,8 @@ void ServidorSerie::bucle()
             if (s.op.baudios > 0 && !s.esperarHasta(s.entradaLibre))
                 break;
             if (ev == fpframe::Lector::TRAMA) {
+                if (s.op.alLeer)
+                    s.op.alLeer(s.lector.trama());
                 atender(s.lector.trama());
             } else if (!fallos().silencioso) {
                 Trama repita;

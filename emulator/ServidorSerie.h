@@ -9,6 +9,7 @@
 // against it in the same process; fpemu runs it as a program.
 
 #include "FiscalEngine.h"
+#include "Trama.h"
 
 #include <QString>
 
@@ -32,6 +33,8 @@ struct FallosTransporte {
     int irseTrasN = 0;        // after the Nth command go away (close the pty, remove the link),
                               // once the client sends again or after 200 ms of quiet
     int ausenciaMs = 0;       // ... and come back after this long (0: stay away)
+    int perderEnvioN = 0;     // the first frame of the Nth command is lost on its way in:
+                              // neither executed nor answered; its re-send counts as the Nth
 };
 
 struct OpcionesServidor {
@@ -40,6 +43,14 @@ struct OpcionesServidor {
     int baudios = 0;         // pace both directions at this rate (10 bits a byte); 0: as fast as it goes
     int intervaloOcupadoMs = 50;  // how often "busy" is repeated while the printer works
     FallosTransporte fallos;
+
+    // Called on the server's thread when the printer cannot come back after
+    // going away (the fault above), with what failed; it then stays away.
+    std::function<void(const QString&)> alFallarVuelta;
+    // Called on the server's thread with every whole frame read from the
+    // line, before it is served (a frame the line loses on purpose too), so
+    // a test can watch what the host sends.
+    std::function<void(const fpframe::Trama&)> alLeer;
 };
 
 class ServidorSerie {

@@ -1,5 +1,6 @@
 // fpemu: the fiscal printer emulator as a program. Serves one printer on a
-// pseudo-terminal until SIGINT or SIGTERM, then removes its port link.
+// pseudo-terminal until SIGINT or SIGTERM, then removes its port link. Ends
+// with status 1 when it went away on purpose and could not come back.
 
 #include "FiscalEngine.h"
 #include "ServidorSerie.h"
@@ -9,10 +10,12 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <pthread.h>
+#include <unistd.h>
 
 namespace {
 
@@ -112,6 +115,15 @@ int main(int argc, char** argv)
     if (!ok)
         return 2;
 
+    // A printer that went away on purpose and cannot come back has nothing
+    // left to serve: it says why and the program ends with a failure.
+    static std::atomic<bool> sinVuelta{false};
+    servidor.alFallarVuelta = [puerto = servidor.puerto](const QString& que) {
+        std::fprintf(stderr, "fpemu: cannot come back on COM%d: %s\n", puerto, qPrintable(que));
+        sinVuelta = true;
+        ::kill(::getpid(), SIGTERM);
+    };
+
     try {
         fpemu::FiscalEngine engine(motor);
         fpemu::ServidorSerie serie(engine, servidor);
@@ -129,5 +141,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "fpemu: %s\n", e.what());
         return 1;
     }
-    return 0;
+    return sinVuelta ? 1 : 0;
 }

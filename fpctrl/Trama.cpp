@@ -80,17 +80,21 @@ void Lector::reiniciar()
 {
     estado_ = FUERA;
     desbordado_ = false;
+    enCurso_ = 0;
     cuerpo_.clear();
 }
 
 Lector::Evento Lector::empujar(char b)
 {
+    if (estado_ != FUERA)
+        ++enCurso_;
     switch (estado_) {
     case FUERA:
         // Junk between frames is skipped; only STX starts a frame.
         if (b == STX) {
             estado_ = DENTRO;
             desbordado_ = false;
+            enCurso_ = 1;
             cuerpo_.clear();
         }
         return NADA;
@@ -100,6 +104,7 @@ Lector::Evento Lector::empujar(char b)
             // one and read on into the new one.
             cuerpo_.clear();
             desbordado_ = false;
+            enCurso_ = 1;
             return MALA;
         }
         if (b == ETX)
@@ -113,6 +118,7 @@ Lector::Evento Lector::empujar(char b)
         if (b == STX) {
             cuerpo_.clear();
             desbordado_ = false;
+            enCurso_ = 1;
             estado_ = DENTRO;
             return MALA;
         }
@@ -137,6 +143,7 @@ Lector::Evento Lector::cerrar()
 {
     const bool mala = desbordado_ || cuerpo_.size() < 5;
     QByteArray cuerpo = cuerpo_;
+    const int largo = enCurso_;
     reiniciar();
     if (mala)
         return MALA;
@@ -149,6 +156,7 @@ Lector::Evento Lector::cerrar()
     trama_.tipo = cuerpo[1];
     trama_.intento = quint8(cuerpo[2]);
     trama_.datos = cuerpo.mid(3);
+    largoTrama_ = largo;
     return TRAMA;
 }
 

@@ -22,13 +22,14 @@ constexpr int MAX_CUERPO = 8192;
 
 // Kinds of frame. The host sends the first three, the printer the rest.
 enum Tipo : char {
-    CONSULTA = 'E',   // enquiry: "are you there?", answered at once with ACEPTA
+    CONSULTA = 'E',   // enquiry: starts a link; the printer forgets its last frame and answers PRESENTE
     COMANDO = 'C',    // one command text
     ESTADO = 'S',     // one status request ("S1".."S5")
     ACEPTA = 'A',     // positive acknowledgement: codes, then the answer text of a status request
     RECHAZA = 'N',    // negative acknowledgement: codes
     OCUPADO = 'B',    // busy: the printer works on the frame, keep waiting
     REPITA = 'R',     // the printer received a damaged frame: send it again
+    PRESENTE = 'P',   // answer to an enquiry: codes; the link is started
 };
 
 struct Trama {
@@ -63,6 +64,8 @@ public:
     // long, or cut off by a new STX); the bytes that follow are read afresh.
     Evento empujar(char byte);
     const Trama& trama() const { return trama_; }
+    // Bytes the frame last reported by TRAMA took on the line, STX to ETX.
+    int largoTrama() const { return largoTrama_; }
     // Forgets a frame in progress.
     void reiniciar();
     // True while bytes of a frame have been read but not its end.
@@ -72,6 +75,8 @@ private:
     enum Estado { FUERA, DENTRO, ESCAPE };
     Estado estado_ = FUERA;
     bool desbordado_ = false;
+    int enCurso_ = 0;  // bytes of the frame in progress, its STX included
+    int largoTrama_ = 0;
     QByteArray cuerpo_;
     Trama trama_;
 

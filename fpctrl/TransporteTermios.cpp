@@ -1,5 +1,7 @@
 #include "Transporte.h"
 
+#include "Linea.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -55,27 +57,7 @@ public:
 
     bool escribir(const QByteArray& bytes, int esperaMs) override
     {
-        if (fd_ < 0)
-            return false;
-        qsizetype hecho = 0;
-        while (hecho < bytes.size()) {
-            const ssize_t n = ::write(fd_, bytes.constData() + hecho, size_t(bytes.size() - hecho));
-            if (n > 0) {
-                hecho += n;
-                continue;
-            }
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-                return false;
-            pollfd p{fd_, POLLOUT, 0};
-            const int r = ::poll(&p, 1, esperaMs);
-            if (r < 0 && errno == EINTR)
-                continue;
-            if (r <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
-                return false;
-        }
-        return true;
+        return fd_ >= 0 && fplinea::escribirTodo(fd_, bytes, esperaMs);
     }
 
     bool leer(QByteArray& destino, int esperaMs) override
@@ -83,12 +65,9 @@ public:
         if (fd_ < 0)
             return false;
         pollfd p{fd_, POLLIN, 0};
-        int r;
-        do {
-            r = ::poll(&p, 1, esperaMs < 0 ? 0 : esperaMs);
-        } while (r < 0 && errno == EINTR);
+        const int r = ::poll(&p, 1, esperaMs < 0 ? 0 : esperaMs);
         if (r < 0)
-            return false;
+            return errno == EINTR;  // nothing read; the caller waits on to its own deadline
         if (r == 0)
             return true;
         if (p.revents & POLLIN) {

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
-#include <random>
 
 namespace {
 
@@ -20,9 +19,10 @@ using fpframe::Trama;
 
 // Sends of one frame in one call: the first and up to three re-sends.
 constexpr int MAX_ENVIOS = 4;
-// A call gives up reading after this many bytes without a usable answer, so a
-// line that streams junk cannot hold it forever.
-constexpr int MAX_BYTES_LEIDOS = 64 * 1024;
+// A call gives up after reading this many bytes that make no valid frame, so a
+// line that streams noise cannot hold it forever. Whole frames never count:
+// a printer that keeps signalling busy is waited for as long as it takes.
+constexpr int MAX_BASURA = 64 * 1024;
 
 int milisegundosDelEntorno(const char* nombre, int porDefecto)
 {
@@ -37,7 +37,7 @@ int tiempoRespuestaMs()
     return milisegundosDelEntorno("FPCTRL_TIMEOUT_MS", 2000);
 }
 
-// CheckFprinter's wait: a printer answers the enquiry at once.
+// The enquiry's wait: a printer answers it at once.
 int tiempoConsultaMs()
 {
     return milisegundosDelEntorno("FPCTRL_CHECK_MS", std::min(300, tiempoRespuestaMs()));
@@ -65,20 +65,53 @@ public:
         if (!t->abrir(ruta))
             return false;
         transporte_ = std::move(t);
-        // A fresh start keeps a re-sent frame of an earlier session from
-        // matching the printer's memory of its last frame.
-        secuencia_ = quint8(std::random_device{}());
+        // Numbers start over with every opening. What keeps a re-send apart
+        // from a frame of an earlier opening is the enquiry that starts each
+        // link, not the number.
+        secuencia_ = 0;
         return true;
     }
 
-    void cerrar() { transporte_.reset(); }
+    void cerrar()
+    {
+        transporte_.reset();
+        vivo_ = false;
+    }
 
+    // The enquiry. Once the printer has answered it, it remembers no frame
+    // sent before it, and every answer to an earlier frame has come before
+    // its own. It gets only the check wait: a printer answers it at once.
+    Resultado iniciar()
+    {
+        const Resultado r = transaccion(fpframe::CONSULTA, {}, tiempoConsultaMs(), false);
+        vivo_ = r.tipo == Resultado::RESPUESTA;
+        return r;
+    }
+
+    // A command or a status request. Until the port has answered since it
+    // was opened or since it last fell silent, the link is started first:
+    // a silent port then costs the check wait and the frame is not sent.
+    Resultado pedir(char tipo, const QByteArray& datos)
+    {
+        if (!vivo_) {
+            const Resultado r = iniciar();
+            if (r.tipo != Resultado::RESPUESTA)
+                return r;
+        }
+        const Resultado r = transaccion(tipo, datos, tiempoRespuestaMs(), true);
+        if (r.tipo == Resultado::TIEMPO)
+            vivo_ = false;
+        return r;
+    }
+
+private:
     bool abierto() const { return transporte_ && transporte_->abierto(); }
 
-    // One exchange: sends a frame and waits for its acknowledgement.
-    // `esperaMs` is the silence the call tolerates; within it a frame that got
-    // no answer is re-sent at every third of it when `reenviarEnSilencio`.
-    // Busy signals and damaged answers restart the wait; re-sends are bounded.
+    // One exchange: sends a frame and waits for its answer (PRESENTE to an
+    // enquiry, ACEPTA or RECHAZA to the rest). `esperaMs` is the silence the
+    // call tolerates; within it a frame that got no answer is re-sent at
+    // every third of it when `reenviarEnSilencio`. Busy signals and damaged
+    // answers restart the wait; re-sends are bounded.
     Resultado transaccion(char tipo, const QByteArray& datos, int esperaMs, bool reenviarEnSilencio)
     {
         Resultado r;
@@ -87,9 +120,12 @@ public:
             return r;
         }
         Trama pedido;
-        pedido.secuencia = ++secuencia_;
+        pedido.secuencia = secuencia_++;
         pedido.tipo = tipo;
         pedido.datos = datos;
+        const auto esRespuesta = [tipo](char t) {
+            return tipo == fpframe::CONSULTA ? t == fpframe::PRESENTE : t == fpframe::ACEPTA || t == fpframe::RECHAZA;
+        };
 
         const auto espera = std::chrono::milliseconds(esperaMs);
         const auto intervalo = reenviarEnSilencio ? std::max(espera / 3, std::chrono::milliseconds(1)) : espera;
@@ -112,7 +148,7 @@ public:
         auto limite = Reloj::now() + espera;
         auto reenvio = Reloj::now() + intervalo;
         fpframe::Lector lector;
-        int leidos = 0;
+        qint64 basura = 0;
 
         for (;;) {
             auto ahora = Reloj::now();
@@ -135,17 +171,13 @@ public:
             QByteArray llegados;
             if (!transporte_->leer(llegados, std::max(ms, 0)))
                 return perdido();
-            leidos += int(llegados.size());
-            if (leidos > MAX_BYTES_LEIDOS) {
-                r.tipo = Resultado::TRAMA;
-                r.error = FPCTRL_ERROR_TRAMA;
-                return r;
-            }
+            basura += llegados.size();
 
             for (char b : llegados) {
                 const auto ev = lector.empujar(b);
                 bool danada = ev == fpframe::Lector::MALA;
                 if (ev == fpframe::Lector::TRAMA) {
+                    basura -= lector.largoTrama();
                     const Trama& t = lector.trama();
                     if (t.tipo == fpframe::REPITA) {
                         danada = true;  // the printer read our frame damaged
@@ -155,11 +187,11 @@ public:
                         limite = Reloj::now() + espera;
                         reenvio = std::min(limite, Reloj::now() + intervalo);
                         continue;
-                    } else if (t.tipo == fpframe::ACEPTA || t.tipo == fpframe::RECHAZA) {
+                    } else if (esRespuesta(t.tipo)) {
                         int estado = 0, error = 0;
                         if (fpframe::leerCodigos(t.datos, estado, error)) {
                             r.tipo = Resultado::RESPUESTA;
-                            r.aceptado = t.tipo == fpframe::ACEPTA;
+                            r.aceptado = t.tipo != fpframe::RECHAZA;
                             r.estado = estado;
                             r.error = error;
                             r.texto = t.datos.mid(8);
@@ -182,15 +214,20 @@ public:
                     reenvio = std::min(limite, Reloj::now() + intervalo);
                 }
             }
+            if (basura > MAX_BASURA) {
+                r.tipo = Resultado::TRAMA;
+                r.error = FPCTRL_ERROR_TRAMA;
+                return r;
+            }
             // Bytes of an answer still arriving are no silence.
             if (lector.dentroDeTrama())
                 reenvio = std::max(reenvio, std::min(limite, Reloj::now() + intervalo));
         }
     }
 
-private:
     std::unique_ptr<fpctrl::Transporte> transporte_;
     quint8 secuencia_ = 0;
+    bool vivo_ = false;  // the port answered since it was opened and has not fallen silent since
 };
 
 Enlace& enlace()
@@ -225,8 +262,7 @@ FPCTRL_API int CheckFprinter(void)
 {
     try {
         std::lock_guard<std::mutex> l(enlace().mutex);
-        const Resultado r = enlace().transaccion(fpframe::CONSULTA, {}, tiempoConsultaMs(), false);
-        return r.tipo == Resultado::RESPUESTA ? 1 : 0;
+        return enlace().iniciar().tipo == Resultado::RESPUESTA ? 1 : 0;
     } catch (...) {
         return 0;
     }
@@ -248,7 +284,7 @@ FPCTRL_API int SendCmd(int* status, int* error, const char* cmd)
     int ok = 0;
     try {
         std::lock_guard<std::mutex> l(enlace().mutex);
-        const Resultado r = enlace().transaccion(fpframe::COMANDO, QByteArray(cmd ? cmd : ""), tiempoRespuestaMs(), true);
+        const Resultado r = enlace().pedir(fpframe::COMANDO, QByteArray(cmd ? cmd : ""));
         s = r.estado;
         e = r.error;
         ok = r.aceptado ? 1 : 0;
@@ -266,7 +302,7 @@ FPCTRL_API int UploadStatusCmd(int* status, int* error, const char* cmd, const c
     try {
         if (file && *file) {
             std::lock_guard<std::mutex> l(enlace().mutex);
-            const Resultado r = enlace().transaccion(fpframe::ESTADO, QByteArray(cmd ? cmd : ""), tiempoRespuestaMs(), true);
+            const Resultado r = enlace().pedir(fpframe::ESTADO, QByteArray(cmd ? cmd : ""));
             s = r.estado;
             e = r.error;
             if (r.aceptado) {

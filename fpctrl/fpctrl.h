@@ -28,7 +28,7 @@
 
 #define FPCTRL_ERROR_SIN_PUERTO    100 /* no port is open (never opened, closed, or lost) */
 #define FPCTRL_ERROR_TIEMPO        101 /* the printer did not answer within the time-out */
-#define FPCTRL_ERROR_TRAMA         102 /* only damaged frames came back, re-sends used up */
+#define FPCTRL_ERROR_TRAMA         102 /* only damaged frames came back, re-sends used up, or 64 KiB of noise */
 #define FPCTRL_ERROR_DISPOSITIVO   103 /* the device failed or vanished; the port is closed */
 #define FPCTRL_ERROR_ARCHIVO       104 /* no answer file name, or the file could not be written */
 
@@ -45,9 +45,11 @@ extern "C" {
 FPCTRL_API int OpenFpctrl(const char* port);
 
 /*
- * Sends a short enquiry on the open port. True when a printer answered within
- * the check time-out (300 ms by default). False when no port is open, when
- * nothing or only damaged frames came back, or when the device failed.
+ * Sends the enquiry that starts a link on the open port: the printer forgets
+ * the last frame it executed, so no later frame can be taken for a re-send of
+ * one sent before. True when a printer answered within the check time-out
+ * (300 ms by default). False when no port is open, when nothing or only
+ * damaged frames came back, or when the device failed.
  */
 FPCTRL_API int CheckFprinter(void);
 
@@ -63,6 +65,14 @@ FPCTRL_API int CloseFpctrl(void);
  * acknowledgement, or FPCTRL_ESTADO_SIN_RESPUESTA and one of the
  * FPCTRL_ERROR_... codes when no acknowledgement was read. A null command is
  * the empty command; the printer refuses it.
+ *
+ * The printer may stay silent for the answer time-out (2 s by default); a
+ * printer that signals busy is waited for as long as it does. While the port
+ * has not answered since it was opened, or since a call last met silence, the
+ * call first starts the link as CheckFprinter does: when no printer answers
+ * that within the check time-out, the call ends with FPCTRL_ERROR_TIEMPO (or
+ * the enquiry's other error) and the command is not sent. A silent port so
+ * costs one check time-out a call until it answers again.
  */
 FPCTRL_API int SendCmd(int* status, int* error, const char* cmd);
 
@@ -71,9 +81,9 @@ FPCTRL_API int SendCmd(int* status, int* error, const char* cmd);
  * byte for byte, into the file named `file` (a relative name lands in the
  * current directory), replacing an old file only once the new one is whole.
  * True when the file was written. When the printer refused the request or no
- * answer came, no file is written and an old one stays as it was. Codes as for
- * SendCmd; FPCTRL_ERROR_ARCHIVO when `file` is null or empty (nothing is sent
- * then) or the file could not be written.
+ * answer came, no file is written and an old one stays as it was. Waits and
+ * codes as for SendCmd; FPCTRL_ERROR_ARCHIVO when `file` is null or empty
+ * (nothing is sent then) or the file could not be written.
  */
 FPCTRL_API int UploadStatusCmd(int* status, int* error, const char* cmd, const char* file);
 

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 const QString TituloAplicacion = QStringLiteral("Facturación davidev Impresora Fiscal");
@@ -35,19 +36,20 @@ Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv)
 
 bool Aplicacion::notify(QObject* receptor, QEvent* evento)
 {
-    try {
-        // Here the key still has its first receiver: the control with the
-        // focus, before the event travels on to its parents.
-        if (evento->type() == QEvent::KeyRelease && receptor->isWidgetType()) {
-            QWidget* ventana = static_cast<QWidget*>(receptor)->window();
-            if (auto* vista = dynamic_cast<VistaPreviaTeclado*>(ventana))
-                vista->TeclaSoltada(receptor, static_cast<QKeyEvent*>(evento));
+    // Here the key still has its first receiver: the control with the
+    // focus, before the event travels on to its parents.
+    if (evento->type() == QEvent::KeyRelease && receptor->isWidgetType()) {
+        QWidget* ventana = static_cast<QWidget*>(receptor)->window();
+        if (auto* vista = dynamic_cast<VistaPreviaTeclado*>(ventana)) {
+            // A key that opens a modal window can cost the receiver its life:
+            // a grid's cell editor closes when the modal takes the focus.
+            const QPointer<QObject> vivo(receptor);
+            Atender([&] { vista->TeclaSoltada(receptor, static_cast<QKeyEvent*>(evento)); });
+            if (!vivo)
+                return true;
         }
-        return QApplication::notify(receptor, evento);
-    } catch (...) {
-        MostrarError(std::current_exception());
-        return false;
     }
+    return QApplication::notify(receptor, evento);
 }
 
 void Aplicacion::MostrarError(std::exception_ptr error)

@@ -161,7 +161,7 @@ QPushButton* TFMainFactura::BotonDepartamento(int numero) const
 void TFMainFactura::ConectarControles()
 {
     auto clic = [this](QAbstractButton* boton, void (TFMainFactura::*manejador)()) {
-        connect(boton, &QAbstractButton::clicked, this, manejador);
+        Conectar(boton, &QAbstractButton::clicked, this, [this, manejador] { (this->*manejador)(); });
     };
     clic(ui->Button8, &TFMainFactura::Button8Click);
     clic(ui->Button6, &TFMainFactura::Button6Click);
@@ -169,17 +169,17 @@ void TFMainFactura::ConectarControles()
     clic(ui->btCocina, &TFMainFactura::btCocinaClick);
     for (int d = 1; d <= 4; ++d) {
         QPushButton* b = BotonDepartamento(d);
-        connect(b, &QAbstractButton::clicked, this, [this, b] { btd1Click(b); });
+        Conectar(b, &QAbstractButton::clicked, this, [this, b] { btd1Click(b); });
     }
     for (int p = 1; p <= 16; ++p) {
         TBoton* b = BotonProducto(p);
-        connect(b, &QAbstractButton::clicked, this, [this, b] { btp1Click(b); });
+        Conectar(b, &QAbstractButton::clicked, this, [this, b] { btp1Click(b); });
     }
     clic(ui->bt10, &TFMainFactura::bt10Click);
     clic(ui->bt12, &TFMainFactura::bt12Click);
     clic(ui->bteliminar, &TFMainFactura::bteliminarClick);
     clic(ui->precio, &TFMainFactura::precioClick);
-    connect(ui->Items, &TRejilla::Click, this, &TFMainFactura::ItemsClick);
+    Conectar(ui->Items, &TRejilla::Click, this, [this] { ItemsClick(); });
     clic(ui->Button11, &TFMainFactura::Button11Click);
     clic(ui->Button9, &TFMainFactura::Button9Click);
     clic(ui->btProductos, &TFMainFactura::btProductosClick);
@@ -248,24 +248,16 @@ void TFMainFactura::FormKeyUp(int& Key, Qt::KeyboardModifiers)
 void TFMainFactura::showEvent(QShowEvent* evento)
 {
     QWidget::showEvent(evento);
-    if (evento->spontaneous())
-        return;
     // The window is shown whatever the start-up work meets.
-    try {
-        FormShow();
-    } catch (...) {
-        Aplicacion::MostrarError(std::current_exception());
-    }
+    if (!evento->spontaneous())
+        Atender([this] { FormShow(); });
 }
 
 void TFMainFactura::closeEvent(QCloseEvent* evento)
 {
-    try {
-        FormClose();
-    } catch (...) {
-        // The day totals were not written: the window stays open.
+    // The day totals not written: the window stays open.
+    if (!Atender([this] { FormClose(); })) {
         evento->ignore();
-        Aplicacion::MostrarError(std::current_exception());
         return;
     }
     evento->accept();

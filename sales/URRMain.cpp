@@ -1,6 +1,7 @@
 #include "URRMain.h"
 #include "ui_URRMain.h"
 
+#include "Aplicacion.h"
 #include "Errores.h"
 
 #include <QLabel>
@@ -120,11 +121,13 @@ TFregistroInternet::TFregistroInternet(QWidget* parent)
     PINGS->setObjectName(QStringLiteral("PINGS"));
     PINGS->Host = registro::HostWeb;
 
-    connect(ui->btConectar, &QPushButton::clicked, this, &TFregistroInternet::btConectarClick);
-    connect(ui->BtEnviar, &QPushButton::clicked, this, &TFregistroInternet::BtEnviarClick);
-    connect(TCPC, &TClienteTCP::AlConectar, this, &TFregistroInternet::TCPCConnected);
-    connect(TCPC, &TClienteTCP::Estado, this, &TFregistroInternet::TCPCStatus);
-    connect(PINGS, &TClienteICMP::Respuesta, this, &TFregistroInternet::PINGSReply);
+    Conectar(ui->btConectar, &QPushButton::clicked, this, [this] { btConectarClick(); });
+    Conectar(ui->BtEnviar, &QPushButton::clicked, this, [this] { BtEnviarClick(); });
+    Conectar(TCPC, &TClienteTCP::AlConectar, this, [this] { TCPCConnected(); });
+    Conectar(TCPC, &TClienteTCP::Estado, this,
+             [this](const QString& texto) { TCPCStatus(texto); });
+    Conectar(PINGS, &TClienteICMP::Respuesta, this,
+             [this](const TRespuestaEco& respuesta) { PINGSReply(respuesta); });
 }
 
 TFregistroInternet::~TFregistroInternet()

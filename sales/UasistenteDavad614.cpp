@@ -1,6 +1,7 @@
 #include "UasistenteDavad614.h"
 #include "ui_UasistenteDavad614.h"
 
+#include "Aplicacion.h"
 #include "TextoArchivo.h"
 #include "UVav_AvudizeZA.h"
 
@@ -100,7 +101,7 @@ void enviar(const QByteArray& comando)
 template <typename F>
 void alSeleccionar(QObject* forma, QRadioButton* boton, F accion)
 {
-    QObject::connect(boton, &QRadioButton::toggled, forma, [accion](bool marcado) {
+    Conectar(boton, &QRadioButton::toggled, forma, [accion](bool marcado) {
         if (marcado)
             accion();
     });
@@ -126,7 +127,7 @@ TfAsistenteDavad614::TfAsistenteDavad614(QWidget* parent)
     Fecha1 = PopupMenu1->addAction(QStringLiteral("Fecha"));
     Fecha1->setObjectName(QStringLiteral("Fecha1"));
 
-    connect(ui->Puertos, &QComboBox::activated, this, &TfAsistenteDavad614::PuertosClick);
+    Conectar(ui->Puertos, &QComboBox::activated, this, [this] { PuertosClick(); });
     alSeleccionar(this, ui->TestPrint, [this] { TestPrintClick(); });
     alSeleccionar(this, ui->DisplayHoraFecha, [this] { DisplayHoraFechaClick(); });
     alSeleccionar(this, ui->DisplayMensaje, [this] { DisplayMensajeClick(); });

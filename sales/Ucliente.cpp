@@ -1,6 +1,8 @@
 #include "Ucliente.h"
 #include "ui_Ucliente.h"
 
+#include "Aplicacion.h"
+
 #include <QKeyEvent>
 
 TFcliente* Fcliente = nullptr;
@@ -9,7 +11,7 @@ TFcliente::TFcliente(QWidget* parent)
     : QDialog(parent), ui(new Ui::TFcliente)
 {
     ui->setupUi(this);
-    connect(ui->Button1, &QPushButton::clicked, this, &TFcliente::Button1Click);
+    Conectar(ui->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
 TFcliente::~TFcliente()
@@ -31,7 +33,7 @@ void TFcliente::Button1Click()
 void TFcliente::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    FormShow();
+    Atender([this] { FormShow(); });
 }
 
 void TFcliente::keyPressEvent(QKeyEvent* e)

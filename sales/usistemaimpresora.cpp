@@ -93,14 +93,14 @@ void TFsistema::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     // A window system's own re-show (after a minimise) is not a new showing.
     if (!e->spontaneous())
-        FormShow();
+        Atender([this] { FormShow(); });
 }
 
 void TFsistema::closeEvent(QCloseEvent* e)
 {
-    // Refused until FormClose has returned: an error thrown by it reaches the
-    // application's handler and leaves the form open.
-    e->ignore();
-    FormClose();
-    e->accept();
+    // The file not written: the form stays open.
+    if (Atender([this] { FormClose(); }))
+        e->accept();
+    else
+        e->ignore();
 }

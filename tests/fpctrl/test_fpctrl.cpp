@@ -16,14 +16,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
+#include <mutex>
 #include <poll.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -81,6 +84,9 @@ protected:
     std::unique_ptr<fpemu::FiscalEngine> motor;
     std::unique_ptr<fpemu::ServidorSerie> servidor;
 
+    // Server options of a fixture of its own.
+    virtual void ajustar(fpemu::OpcionesServidor&) {}
+
     void SetUp() override
     {
         ConDirectorio::SetUp();
@@ -93,6 +99,11 @@ protected:
         so.directorio = dir.filePath("ports");
         so.puerto = 3;
         so.intervaloOcupadoMs = 40;
+        so.alLeer = [this](const Trama& t) {
+            std::lock_guard<std::mutex> l(mLeidas_);
+            leidas_.push_back(t);
+        };
+        ajustar(so);
         servidor = std::make_unique<fpemu::ServidorSerie>(*motor, so);
         servidor->iniciar();
         ASSERT_TRUE(OpenFpctrl("COM3"));
@@ -131,6 +142,17 @@ protected:
     {
         return int(leerArchivo(dir.filePath("registro.txt")).split('\n').count(comando));
     }
+
+    // Every whole frame the emulator read from the line so far.
+    std::vector<Trama> leidas()
+    {
+        std::lock_guard<std::mutex> l(mLeidas_);
+        return leidas_;
+    }
+
+private:
+    std::mutex mLeidas_;
+    std::vector<Trama> leidas_;
 };
 
 TEST_F(ContraEmulador, AbreCompruebaYCierra)
@@ -293,6 +315,52 @@ TEST_F(ContraEmulador, ImpresoraOcupadaSeEspera)
     EXPECT_EQ(vecesEnElRegistro(lineaVenta()), 1);
 }
 
+// Busy every millisecond: some 30,000 busy frames, far more bytes than the
+// junk a call tolerates.
+class ContraEmuladorOcupadoCadaMs : public ContraEmulador {
+protected:
+    void ajustar(fpemu::OpcionesServidor& o) override { o.intervaloOcupadoMs = 1; }
+};
+
+TEST_F(ContraEmuladorOcupadoCadaMs, TreintaSegundosOcupadaSeEsperan)
+{
+    fallarEnElSiguiente([](auto& f, int) { f.ocupadoMs = 30000; });
+    int s = -1, e = -1;
+    EXPECT_TRUE(SendCmd(&s, &e, "I0X"));
+    EXPECT_EQ(e, 0);
+    EXPECT_EQ(vecesEnElRegistro("I0X"), 1);
+    EXPECT_EQ(servidor->comandosRecibidos(), 1);
+}
+
+TEST_F(ContraEmulador, PrimeraTramaPerdidaTrasReabrirSeEjecutaUnaVez)
+{
+    // The last frame before the close and the first after the open are the
+    // same frame; the first send after the open is lost, so the printer reads
+    // only its re-send, while it still remembers the frame before the close.
+    ASSERT_TRUE(SendCmd(nullptr, nullptr, lineaVenta().constData()));
+    const size_t antes = leidas().size();
+    CloseFpctrl();
+    ASSERT_TRUE(OpenFpctrl("COM3"));
+    fallarEnElSiguiente([](auto& f, int n) { f.perderEnvioN = n; });
+    int s = -1, e = -1;
+    EXPECT_TRUE(SendCmd(&s, &e, lineaVenta().constData()));
+    EXPECT_EQ(e, 0);
+    EXPECT_EQ(subtotal(), 5000);
+    EXPECT_EQ(vecesEnElRegistro(lineaVenta()), 2);
+
+    const std::vector<Trama> l = leidas();
+    const auto comando = [](const Trama& t) { return t.tipo == fpframe::COMANDO; };
+    const auto ultimaAntes = std::find_if(l.rbegin() + long(l.size() - antes), l.rend(), comando);
+    const auto primeraDespues = std::find_if(l.begin() + long(antes), l.end(), comando);
+    ASSERT_NE(ultimaAntes, l.rend());
+    ASSERT_NE(primeraDespues, l.end());
+    EXPECT_EQ(primeraDespues->secuencia, ultimaAntes->secuencia);
+    EXPECT_EQ(primeraDespues->datos, ultimaAntes->datos);
+    EXPECT_EQ(primeraDespues->intento, 0);
+    ASSERT_NE(primeraDespues + 1, l.end());
+    EXPECT_EQ((primeraDespues + 1)->intento, 1);  // the re-send the printer executed
+}
+
 TEST_F(ContraEmulador, AcusePerdidoODanadoNoEjecutaDosVeces)
 {
     // The library re-sends; the printer knows the frame and answers it again.
@@ -451,12 +519,29 @@ TEST_F(ContraEmulador, ElServidorReconoceLosReenvios)
     }
     EXPECT_EQ(vecesEnElRegistro(lineaVenta()), 3);
 
-    // The enquiry is answered at once and executes nothing.
+    // The enquiry is answered at once, executes nothing and starts a new
+    // link: a frame of it that looks like a re-send of the last one executed
+    // is a new command.
+    c.escribir(fpframe::codificar(Trama{10, fpframe::COMANDO, 0, lineaVenta()}));
+    EXPECT_EQ(c.leer().tipo, fpframe::ACEPTA);
     c.escribir(fpframe::codificar(Trama{200, fpframe::CONSULTA, 0, {}}));
     const Trama r = c.leer();
-    EXPECT_EQ(r.tipo, fpframe::ACEPTA);
+    EXPECT_EQ(r.tipo, fpframe::PRESENTE);
     EXPECT_EQ(r.secuencia, 200);
-    EXPECT_EQ(subtotal(), 7500);
+    EXPECT_EQ(subtotal(), 10000);
+    c.escribir(fpframe::codificar(Trama{10, fpframe::COMANDO, 1, lineaVenta()}));
+    EXPECT_EQ(c.leer().tipo, fpframe::ACEPTA);
+    EXPECT_EQ(subtotal(), 12500);
+    EXPECT_EQ(vecesEnElRegistro(lineaVenta()), 5);
+}
+
+Trama respuesta(const Trama& pedido, char tipo, const QByteArray& datos)
+{
+    Trama t;
+    t.secuencia = pedido.secuencia;
+    t.tipo = tipo;
+    t.datos = datos;
+    return t;
 }
 
 // A printer of the test's own that answers every frame it reads with
@@ -464,6 +549,16 @@ TEST_F(ContraEmulador, ElServidorReconoceLosReenvios)
 class ImpresoraFalsa {
 public:
     using Guion = std::function<QByteArray(const Trama&)>;
+
+    // A script for commands and status requests only: the enquiry that
+    // starts a link is answered as a sound printer answers it.
+    static Guion soloComandos(Guion guion)
+    {
+        return [guion = std::move(guion)](const Trama& p) {
+            return p.tipo == fpframe::CONSULTA ? fpframe::codificar(respuesta(p, fpframe::PRESENTE, "00000000"))
+                                               : guion(p);
+        };
+    }
 
     ImpresoraFalsa(const QString& enlace, Guion guion) : guion_(std::move(guion))
     {
@@ -488,7 +583,16 @@ public:
         ::close(maestro_);
     }
 
+    // Frames other than the enquiry read so far.
     int pedidos() const { return pedidos_; }
+    // The kinds of every frame read so far, in order.
+    QByteArray tipos() const
+    {
+        std::lock_guard<std::mutex> l(mTipos_);
+        return tipos_;
+    }
+    // Answers written so far (an empty one too).
+    int respondidos() const { return respondidos_; }
 
 private:
     void servir()
@@ -503,8 +607,15 @@ private:
             for (ssize_t i = 0; i < n; ++i) {
                 if (lector.empujar(buf[i]) != fpframe::Lector::TRAMA)
                     continue;
-                ++pedidos_;
-                escribir(guion_(lector.trama()));
+                const Trama t = lector.trama();
+                {
+                    std::lock_guard<std::mutex> l(mTipos_);
+                    tipos_ += t.tipo;
+                }
+                if (t.tipo != fpframe::CONSULTA)
+                    ++pedidos_;
+                escribir(guion_(t));
+                ++respondidos_;
             }
         }
     }
@@ -529,17 +640,11 @@ private:
     int esclavo_ = -1;
     std::atomic<bool> parar_{false};
     std::atomic<int> pedidos_{0};
+    std::atomic<int> respondidos_{0};
+    mutable std::mutex mTipos_;
+    QByteArray tipos_;
     std::thread hilo_;
 };
-
-Trama respuesta(const Trama& pedido, char tipo, const QByteArray& datos)
-{
-    Trama t;
-    t.secuencia = pedido.secuencia;
-    t.tipo = tipo;
-    t.datos = datos;
-    return t;
-}
 
 using ContraImpresoraFalsa = ConDirectorio;
 
@@ -576,7 +681,7 @@ TEST_F(ContraImpresoraFalsa, RespuestasQueNoSirven)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         const QByteArray nombre = "COM" + QByteArray::number(++puerto);
-        ImpresoraFalsa falsa(dir.filePath("ports/" + nombre), c.guion);
+        ImpresoraFalsa falsa(dir.filePath("ports/" + nombre), ImpresoraFalsa::soloComandos(c.guion));
         ASSERT_TRUE(OpenFpctrl(nombre.constData()));
         int s = -1, e = -1;
         EXPECT_FALSE(SendCmd(&s, &e, "3"));
@@ -594,18 +699,73 @@ TEST_F(ContraImpresoraFalsa, ReenvioConLaMismaSecuencia)
     // Answers only the second send: the re-send must carry the same number.
     qputenv("FPCTRL_TIMEOUT_MS", "600");
     std::atomic<int> primera{-1};
-    ImpresoraFalsa falsa(dir.filePath("ports/COM9"), [&](const Trama& p) {
+    ImpresoraFalsa falsa(dir.filePath("ports/COM9"), ImpresoraFalsa::soloComandos([&](const Trama& p) {
         if (p.intento == 0) {
             primera = p.secuencia;
             return QByteArray();
         }
         return fpframe::codificar(respuesta(p, p.secuencia == primera ? fpframe::ACEPTA : fpframe::RECHAZA, "00010000"));
-    });
+    }));
     ASSERT_TRUE(OpenFpctrl("COM9"));
     int s = -1, e = -1;
     EXPECT_TRUE(SendCmd(&s, &e, "3"));
     EXPECT_EQ(s, 1);
     EXPECT_EQ(e, 0);
+}
+
+TEST_F(ContraImpresoraFalsa, PuertoMudoSoloCuestaLaEsperaDeConsulta)
+{
+    // The two waits far apart, and answers that come between them.
+    qputenv("FPCTRL_TIMEOUT_MS", "2400");
+    qputenv("FPCTRL_CHECK_MS", "150");
+    constexpr int kTarde = 700;
+    enum Modo { AL_MOMENTO, MUDA, TODO_TARDE, COMANDOS_TARDE };
+    std::atomic<int> modo{AL_MOMENTO};
+    ImpresoraFalsa falsa(dir.filePath("ports/COM12"), [&](const Trama& p) {
+        if (modo == MUDA)
+            return QByteArray();
+        const bool consulta = p.tipo == fpframe::CONSULTA;
+        if (modo == TODO_TARDE || (modo == COMANDOS_TARDE && !consulta))
+            std::this_thread::sleep_for(std::chrono::milliseconds(kTarde));
+        return fpframe::codificar(respuesta(p, consulta ? fpframe::PRESENTE : fpframe::ACEPTA, "00000000"));
+    });
+    size_t vistos = 0;
+    const auto nuevos = [&] {
+        const QByteArray t = falsa.tipos();
+        const QByteArray n = t.mid(qsizetype(vistos));
+        vistos = size_t(t.size());
+        return n;
+    };
+    ASSERT_TRUE(OpenFpctrl("COM12"));
+    int s = -1, e = -1;
+    EXPECT_TRUE(SendCmd(&s, &e, "3"));
+    EXPECT_EQ(nuevos(), "EC");  // the link starts with the first call
+
+    // A port that answered meets silence: the whole time-out, re-sends at its thirds.
+    modo = MUDA;
+    EXPECT_FALSE(SendCmd(&s, &e, "3"));
+    EXPECT_EQ(e, FPCTRL_ERROR_TIEMPO);
+    EXPECT_EQ(nuevos(), "CCC");
+    // From then on each call sends the enquiry only, and no file is written.
+    EXPECT_FALSE(UploadStatusCmd(&s, &e, "S1", "S1.txt"));
+    EXPECT_EQ(s, FPCTRL_ESTADO_SIN_RESPUESTA);
+    EXPECT_EQ(e, FPCTRL_ERROR_TIEMPO);
+    EXPECT_EQ(nuevos(), "E");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("S1.txt")));
+    // ... and waits only the check time-out: an answer after it is too late.
+    modo = TODO_TARDE;
+    EXPECT_FALSE(SendCmd(&s, &e, "3"));
+    EXPECT_EQ(e, FPCTRL_ERROR_TIEMPO);
+    EXPECT_EQ(nuevos(), "E");
+    ASSERT_TRUE(esperar([&] { return falsa.respondidos() == falsa.tipos().size(); }));  // the late answer is out
+
+    // Once it answers, the whole time-out applies again.
+    modo = COMANDOS_TARDE;
+    EXPECT_TRUE(SendCmd(&s, &e, "3"));
+    EXPECT_EQ(e, 0);
+    EXPECT_EQ(nuevos(), "EC");
+    EXPECT_TRUE(SendCmd(&s, &e, "3"));
+    EXPECT_EQ(nuevos(), "C");
 }
 
 TEST_F(ConDirectorio, ElProgramaFpemu)
@@ -743,6 +903,30 @@ TEST_F(ConDirectorio, LasOpcionesDeClaveYFallosDeFpemu)
         ASSERT_TRUE(fpemu.waitForFinished());
         EXPECT_EQ(fpemu.exitCode(), 0);
     }
+}
+
+TEST_F(ConDirectorio, FpemuQueNoPuedeVolverLoDiceYTermina)
+{
+    QProcess fpemu;
+    fpemu.start(QStringLiteral(FPEMU_BIN), {"--dir", dir.filePath("ports"), "--port", "8", "--away-after", "1",
+                                            "--away-ms", "50", "--journal", dir.filePath("diario.txt"), "--log",
+                                            dir.filePath("registro.txt")});
+    ASSERT_TRUE(fpemu.waitForStarted());
+    ASSERT_TRUE(esperar([&] { return QFileInfo::exists(dir.filePath("ports/COM8")); }));
+    ASSERT_TRUE(OpenFpctrl("COM8"));
+    // Where its link must go again, a file now stands in the way.
+    ASSERT_TRUE(QDir(dir.path()).rename("ports", "ports.antes"));
+    QFile estorbo(dir.filePath("ports"));
+    ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
+    estorbo.close();
+
+    EXPECT_TRUE(SendCmd(nullptr, nullptr, "x"));  // the first command, then it goes
+    ASSERT_TRUE(fpemu.waitForFinished(5000));
+    EXPECT_EQ(fpemu.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(fpemu.exitCode(), 1);
+    const QByteArray error = fpemu.readAllStandardError();
+    EXPECT_TRUE(error.contains("cannot come back on COM8")) << error.constData();
+    EXPECT_TRUE(error.contains(QFile::encodeName(dir.filePath("ports/COM8")))) << error.constData();
 }
 
 TEST_F(ConDirectorio, FpemuRechazaOpcionesMalas)

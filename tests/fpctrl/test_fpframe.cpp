@@ -1,10 +1,21 @@
 // The frame codec both ends of the printer line share.
 
+#include "Linea.h"
 #include "Trama.h"
 
 #include <QList>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/ioctl.h>
+#include <thread>
+#include <unistd.h>
 
 using fpframe::Lector;
 using fpframe::Trama;
@@ -14,6 +25,7 @@ namespace {
 // Feeds bytes and collects what the reader made of them.
 struct Lectura {
     QList<Trama> tramas;
+    QList<int> largos;  // bytes each frame took on the line
     int malas = 0;
 };
 
@@ -23,7 +35,10 @@ Lectura leer(const QByteArray& bytes)
     Lectura r;
     for (char b : bytes) {
         switch (l.empujar(b)) {
-        case Lector::TRAMA: r.tramas << l.trama(); break;
+        case Lector::TRAMA:
+            r.tramas << l.trama();
+            r.largos << l.largoTrama();
+            break;
         case Lector::MALA: ++r.malas; break;
         case Lector::NADA: break;
         }
@@ -68,6 +83,7 @@ TEST(Trama, IdaYVueltaDeCualquierContenido)
         EXPECT_EQ(r.tramas[0].tipo, c.t.tipo);
         EXPECT_EQ(r.tramas[0].intento, c.t.intento);
         EXPECT_EQ(r.tramas[0].datos, c.t.datos);
+        EXPECT_EQ(r.largos[0], linea.size());
     }
 }
 
@@ -102,6 +118,8 @@ TEST(Trama, LineasDanadasOConBasura)
         EXPECT_EQ(r.malas, c.malas);
         for (const Trama& t : r.tramas)
             EXPECT_EQ(t.datos, "I0X");
+        for (int largo : r.largos)
+            EXPECT_EQ(largo, buena.size());  // junk and cut-off frames around it are not its bytes
     }
 }
 
@@ -131,4 +149,57 @@ TEST(Trama, CodigosDeLosAcuses)
             EXPECT_EQ(error, c.error);
         }
     }
+}
+
+TEST(Linea, UnaSenalNoCortaLoQueSeEscribe)
+{
+    // A pipe that nobody reads fills up and the writer waits for room; signals
+    // then interrupt that wait again and again before the reader drains it.
+    int fd[2];
+    ASSERT_EQ(::pipe2(fd, O_NONBLOCK | O_CLOEXEC), 0);
+    struct sigaction nada {}, antes {};
+    nada.sa_handler = [](int) {};
+    sigemptyset(&nada.sa_mask);
+    ASSERT_EQ(::sigaction(SIGUSR1, &nada, &antes), 0);
+
+    const int capacidad = ::fcntl(fd[1], F_GETPIPE_SZ);
+    ASSERT_GT(capacidad, 0);
+    QByteArray datos(3 * capacidad, 0);
+    for (qsizetype i = 0; i < datos.size(); ++i)
+        datos[i] = char(i * 7);
+    std::atomic<bool> bien{false};
+    std::thread escritor([&] { bien = fplinea::escribirTodo(fd[1], datos, 10000); });
+
+    const auto enCola = [&] {
+        int n = 0;
+        ::ioctl(fd[0], FIONREAD, &n);
+        return n;
+    };
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (enCola() < capacidad && std::chrono::steady_clock::now() < fin)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(enCola(), capacidad);
+    for (int i = 0; i < 50; ++i) {
+        ::pthread_kill(escritor.native_handle(), SIGUSR1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    QByteArray leidos;
+    while (leidos.size() < datos.size()) {
+        pollfd p{fd[0], POLLIN, 0};
+        if (::poll(&p, 1, 1000) <= 0)
+            break;  // the writer gave up
+        char buf[4096];
+        const ssize_t n = ::read(fd[0], buf, sizeof buf);
+        if (n > 0)
+            leidos.append(buf, n);
+    }
+    escritor.join();
+    EXPECT_TRUE(bien);
+    EXPECT_EQ(leidos.size(), datos.size());
+    EXPECT_EQ(leidos, datos);
+
+    ::sigaction(SIGUSR1, &antes, nullptr);
+    ::close(fd[0]);
+    ::close(fd[1]);
 }

@@ -128,14 +128,14 @@ TEST_F(ManejadorDeErrores, AnErrorInAHandlerEndsItAndIsShownAndTheProgramGoesOn)
 {
     QPushButton boton;
     int despues = 0;
-    QObject::connect(&boton, &QPushButton::clicked, [&] {
+    Conectar(&boton, &QPushButton::clicked, &boton, [&] {
         throw errores::abrirArchivo(QStringLiteral("S2.txt"), QStringLiteral("No existe."));
         ++despues;
     });
     boton.show();
     QTest::mouseClick(&boton, Qt::LeftButton);
     QObject::disconnect(&boton, nullptr, nullptr, nullptr);
-    QObject::connect(&boton, &QPushButton::clicked, [&] { throw std::runtime_error("otro fallo"); });
+    Conectar(&boton, &QPushButton::clicked, &boton, [&] { throw std::runtime_error("otro fallo"); });
     QTest::mouseClick(&boton, Qt::LeftButton);
     EXPECT_EQ(despues, 0);
     ASSERT_EQ(kit::MensajesCapturados().size(), 2);
@@ -157,8 +157,8 @@ TEST_F(ManejadorDeErrores, OutsideCaptureTheMessageBoxCarriesTheApplicationTitle
             }
         });
         QPushButton boton;
-        QObject::connect(&boton, &QPushButton::clicked,
-                         [] { throw Error(QStringLiteral("'abc' is not a valid floating point value")); });
+        Conectar(&boton, &QPushButton::clicked, &boton,
+                 [] { throw Error(QStringLiteral("'abc' is not a valid floating point value")); });
         boton.show();
         QTest::mouseClick(&boton, Qt::LeftButton);
     }

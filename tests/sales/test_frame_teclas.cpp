@@ -4,11 +4,14 @@
 
 #include "Kit.h"
 
+#include "Aplicacion.h"
+#include "RejillaTexto.h"
 #include "UMainMorvalin.h"
 #include "UasistenteDavad614.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -23,6 +26,12 @@ protected:
         Control<QLineEdit>("edCantidad")->setText(QStringLiteral("1"));
         Control<QLineEdit>("edPrecio")->setText(QStringLiteral("10"));
         Control<QLineEdit>("edImpuesto")->setText(QStringLiteral("12"));
+    }
+
+    // The sale line that F7 sends for the entry line of SetUp.
+    static QByteArray EnviadoPorF7()
+    {
+        return "!" + QByteArray("0000001000") + "00001000" + QByteArray("Cafe").leftJustified(40, ' ');
     }
 
     // What a key release did: the documents started (customer form shown,
@@ -96,6 +105,55 @@ TEST_F(TeclasDeFuncion, AHeldKeyActsOnceWhenReleased)
     EXPECT_EQ(e.enviados, 0u);
     e = Observar([&] { QTest::keyRelease(foco, Qt::Key_F7); });
     EXPECT_EQ(e.enviados, 1u);
+}
+
+// The cashier edits a grid cell and presses a function key there: the window
+// that the key opens (the customer form, or the box of a refused line) takes
+// the focus, and the cell editor that received the key closes and is gone
+// before the key's handler returns.
+TEST_F(TeclasDeFuncion, AKeyReleasedInAGridCellEditorOutlivesTheEditor)
+{
+    // Totals of zero: each document's payment ends at once.
+    impresora.respuestas["S2"] = "S200" + QByteArray(69, '0') + "\r\n";
+    auto* items = Control<TRejilla>("Items");
+    Ventana()->show();
+    kit::LimpiarMensajes();
+    // The refusal box must really open, as at the counter.
+    Aplicacion::FijarCaptura(false);
+    for (Qt::Key tecla : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7}) {
+        SCOPED_TRACE(tecla);
+        // The modal window of the key before took the activation away.
+        Ventana()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Ventana()));
+        items->SetRowCount(1);
+        items->SetCells(0, 0, QStringLiteral("Cafe"));
+        items->SetCells(1, 0, QStringLiteral("1"));
+        items->SetCells(2, 0, QStringLiteral("10"));
+        items->SetCells(3, 0, QStringLiteral("12"));
+        const QPoint celda = items->visualRect(items->model()->index(0, 1)).center();
+        QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, celda);
+        QTest::mouseDClick(items->viewport(), Qt::LeftButton, {}, celda);
+        QPointer<QWidget> editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && qobject_cast<QLineEdit*>(editor) && items->isAncestorOf(editor))
+            << (editor ? editor->metaObject()->className() : "no focus")
+            << " editors " << items->findChildren<QLineEdit*>().size() << " active " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+        // The printer refuses F7's line.
+        impresora.resultadoPorComando.clear();
+        if (tecla == Qt::Key_F7)
+            impresora.resultadoPorComando[EnviadoPorF7()] = false;
+
+        QStringList abiertos;
+        {
+            kit::CerradorDeModales cerrador;
+            QTest::keyPress(editor, tecla);
+            QTest::keyRelease(editor, tecla);
+            abiertos = cerrador.abiertos;
+        }
+        EXPECT_EQ(abiertos.size(), 1);
+        // The window goes on: the next key still works.
+        EXPECT_TRUE(Ventana()->isVisible());
+    }
+    Aplicacion::FijarCaptura(true);
 }
 
 TEST_F(TeclasDeFuncion, OtherKeysAndOtherWindowsDoNothing)
