@@ -1,9 +1,9 @@
 // The frame codec of the printer line, through its public interface only
-// (fpframe::codificar, fpframe::Lector, the status codes).
+// (fpframe::codificar, fpframe::Lector and its largoTrama, the status codes).
 //  - Whatever bytes reach it, the reader neither crashes nor hands out a
 //    frame that does not encode back to one it reads the same.
 //  - After any junk on the line, a whole frame is read as exactly that frame,
-//    once, at its last byte.
+//    once, at its last byte, and the reader gives its length on the line.
 //  - A frame sent damaged is never read as a frame.
 //  - Status and error codes read back as written (clamped to 0..9999).
 // Input: sequence, kind and attempt bytes, one byte giving how much of the
@@ -81,6 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo)
             EXIGIR(e == Lector::TRAMA, "junk " + fuzz::ver(basura) + " frame " + ver(t));
             EXIGIR(iguales(lector.trama(), t),
                    "junk " + fuzz::ver(basura) + " frame " + ver(t) + " read " + ver(lector.trama()));
+            EXIGIR(lector.largoTrama() == entera.size(),
+                   "junk " + fuzz::ver(basura) + " frame " + ver(t) + " length "
+                       + std::to_string(lector.largoTrama()));
         }
     }
     EXIGIR(!lector.dentroDeTrama(), ver(t));
