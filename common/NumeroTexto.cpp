@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -59,7 +60,11 @@ QString formato(long double valor, bool agrupar)
 
 long double leer(const QString& texto)
 {
-    const QLocale loc;
+    // The locale's group separator is refused, not skipped: "1.234" under a
+    // decimal comma, or "1,250" under a decimal point, is a typing slip that
+    // would otherwise cost a thousandfold error without a word.
+    QLocale loc;
+    loc.setNumberOptions(loc.numberOptions() | QLocale::RejectGroupSeparator);
     bool ok = false;
     const QString limpio = texto.trimmed();
     loc.toDouble(limpio, &ok);
@@ -68,7 +73,6 @@ long double leer(const QString& texto)
     // Take the digits again at extended precision: the locale has said the
     // text is a number, so only its separators need turning into C form.
     QString c = limpio;
-    c.remove(loc.groupSeparator());
     c.replace(loc.decimalPoint(), QStringLiteral("."));
     c.replace(loc.negativeSign(), QStringLiteral("-"));
     c.replace(loc.positiveSign(), QStringLiteral("+"));
@@ -84,11 +88,33 @@ long double leer(const QString& texto)
 
 int leerEntero(const QString& texto)
 {
-    bool ok = false;
-    const int v = QLocale().toInt(texto.trimmed(), &ok);
-    if (!ok)
+    // As the platform takes an integer text: blanks before it, a sign and
+    // leading zeros are fine ("007" is 7); anything after the last digit, a
+    // blank included, makes it no integer. No group separator, no decimals.
+    qsizetype i = 0;
+    const qsizetype n = texto.size();
+    while (i < n && texto.at(i) == u' ')
+        ++i;
+    bool negativo = false;
+    if (i < n && (texto.at(i) == u'+' || texto.at(i) == u'-')) {
+        negativo = texto.at(i) == u'-';
+        ++i;
+    }
+    const qsizetype digitos = i;
+    qint64 v = 0;
+    constexpr qint64 limite = qint64(std::numeric_limits<int>::max()) + 1;
+    for (; i < n && texto.at(i) >= u'0' && texto.at(i) <= u'9'; ++i) {
+        v = v * 10 + (texto.at(i).unicode() - u'0');
+        if (v > limite)
+            throw errores::conversionEntero(texto);
+    }
+    if (i == digitos || i != n)
         throw errores::conversionEntero(texto);
-    return v;
+    if (negativo)
+        v = -v;
+    if (v > std::numeric_limits<int>::max())
+        throw errores::conversionEntero(texto);
+    return static_cast<int>(v);
 }
 
 QString f82(long double valor)

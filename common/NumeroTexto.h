@@ -6,13 +6,14 @@
 
 namespace numero {
 
-// Parses a decimal number with the default locale; the locale's group
-// separator is accepted. Leading and trailing blanks are allowed.
-// Throws errores::conversion naming the text when it is not a number
-// (an empty text included).
+// Parses a decimal number with the default locale's decimal separator; a
+// group separator makes the text no number. Leading and trailing blanks are
+// allowed. Throws errores::conversion naming the text when it is not a
+// number (an empty text included).
 long double leer(const QString& texto);
 
-// Parses a whole number (no decimals). Throws errores::conversionEntero.
+// Parses a 32-bit whole number: leading blanks, a sign and leading zeros are
+// taken; nothing may follow the digits. Throws errores::conversionEntero.
 int leerEntero(const QString& texto);
 
 // "%8.2f": two decimals, the locale's decimal separator, no grouping, "-" for

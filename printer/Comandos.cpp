@@ -4,7 +4,9 @@
 #include "NumeroTexto.h"
 #include "TextoArchivo.h"
 
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace comandos {
 
@@ -39,6 +41,35 @@ const CodigoImpuesto* buscarCodigo(const QByteArray& letra)
     return nullptr;
 }
 
+// The value times a power of ten, rounded half away from zero on the decimal
+// number the cashier typed, not on its binary approximation: 33.33 is held as
+// 33.3299999..., 2.675 as 2.67499999...; their shortest decimal texts are
+// "33.33" and "2.675", which give 3333 and 268 hundredths.
+qint64 escaladoDecimal(double valor, int escala)
+{
+    int cifras = 0;
+    for (int e = escala; e > 1; e /= 10)
+        ++cifras;
+    // The shortest text that reads back as the same double, without exponent.
+    char texto[400];
+    const auto r = std::to_chars(texto, texto + sizeof texto, valor, std::chars_format::fixed);
+    std::string_view t(texto, size_t(r.ptr - texto));
+    const bool negativo = !t.empty() && t.front() == '-';
+    if (negativo)
+        t.remove_prefix(1);
+    const size_t punto = t.find('.');
+    const std::string_view entero = t.substr(0, punto);
+    const std::string_view fraccion = punto == std::string_view::npos ? std::string_view() : t.substr(punto + 1);
+    qint64 v = 0;
+    for (char c : entero)
+        v = v * 10 + (c - '0');
+    for (int i = 0; i < cifras; ++i)
+        v = v * 10 + (size_t(i) < fraccion.size() ? fraccion[size_t(i)] - '0' : 0);
+    if (fraccion.size() > size_t(cifras) && fraccion[size_t(cifras)] >= '5')
+        ++v;
+    return negativo ? -v : v;
+}
+
 bool esBlancoOControl(char c)
 {
     return static_cast<unsigned char>(c) <= ' ';
@@ -48,15 +79,13 @@ bool esBlancoOControl(char c)
 
 QByteArray campoDigitos(double valor, int escala, int ancho, const char* nombre)
 {
-    // Rounded, not truncated: 33.33 is held as 33.329999..., and the printer
-    // must get the 3333 hundredths the cashier typed.
-    const long double escalado = std::roundl(static_cast<long double>(valor) * escala);
     constexpr long double limite = 9223372036854775808.0L;  // 2^63
-    if (!(escalado >= -limite && escalado < limite)) {
+    const long double escalado = static_cast<long double>(valor) * escala;
+    if (!(escalado > -limite && escalado < limite)) {
         throw Error(QStringLiteral("The %1 %2 is out of range for the printer's %1 field")
                         .arg(QLatin1String(nombre), numero::general(valor)));
     }
-    const QByteArray digitos = QByteArray::number(static_cast<qint64>(escalado));
+    const QByteArray digitos = QByteArray::number(escaladoDecimal(valor, escala));
     if (digitos.size() > ancho) {
         throw Error(QStringLiteral("The %1 %2 is too wide for the printer's %1 field "
                                    "(%3 characters)")

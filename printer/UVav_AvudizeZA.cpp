@@ -1,6 +1,7 @@
 #include "UVav_AvudizeZA.h"
 
 #include "Comandos.h"
+#include "Errores.h"
 #include "NumeroTexto.h"
 #include "TextoArchivo.h"
 
@@ -10,6 +11,8 @@ bool PuertoNoEncontrado = true;
 int EstadoImpresora = 0;
 int ErrorImpresora = 0;
 QString TextoEstatus;
+int EstadoUltimoEnvio = 0;
+int ErrorUltimoEnvio = 0;
 
 namespace {
 
@@ -90,9 +93,17 @@ bool AbrirImpresora(QByteArray& puerto)
     return !PuertoNoEncontrado;
 }
 
+bool ImpresoraRespondio()
+{
+    return EstadoUltimoEnvio != FPCTRL_ESTADO_SIN_RESPUESTA;
+}
+
 bool EnviarComando(int& estado, int& error, const QByteArray& comando)
 {
-    return Fpctrl().SendCmd(&estado, &error, textoC(comando));
+    const bool r = Fpctrl().SendCmd(&estado, &error, textoC(comando));
+    EstadoUltimoEnvio = estado;
+    ErrorUltimoEnvio = error;
+    return r;
 }
 
 bool EnviarLineasCliente(const QStringList& lineas)
@@ -101,8 +112,12 @@ bool EnviarLineasCliente(const QStringList& lineas)
     // leaves nothing half-printed.
     const QList<QByteArray> comandos = comandos::lineasCliente(lineas);
     bool resultado = false;
-    for (const QByteArray& c : comandos)
+    for (const QByteArray& c : comandos) {
         resultado = EnviarSinEstado(c);
+        // A printer that stopped answering would cost a wait for each line left.
+        if (!ImpresoraRespondio())
+            return false;
+    }
     return resultado;
 }
 
@@ -134,7 +149,10 @@ bool LeerEstatus(const QByteArray& comando)
     const QByteArray archivo = comando + ".txt";
     int estado = 0;
     int error = 0;
-    return Fpctrl().UploadStatusCmd(&estado, &error, textoC(comando), archivo.constData());
+    const bool r = Fpctrl().UploadStatusCmd(&estado, &error, textoC(comando), archivo.constData());
+    EstadoUltimoEnvio = estado;
+    ErrorUltimoEnvio = error;
+    return r;
 }
 
 QString LeerRespuesta(const QString& archivo)
@@ -150,4 +168,22 @@ QString CampoDe(const QString& respuesta, CampoRespuesta campo)
 QString ImporteDe(const QString& respuesta, CampoRespuesta campo)
 {
     return numero::n82(numero::leer(CampoDe(respuesta, campo)) / campo.divisor);
+}
+
+qint64 EnteroDe(const QString& respuesta, CampoRespuesta campo)
+{
+    // The whole width in digits: a cut answer is not read as a smaller number.
+    const QString texto = CampoDe(respuesta, campo);
+    bool digitos = texto.size() == campo.ancho;
+    for (const QChar c : texto)
+        digitos = digitos && c >= u'0' && c <= u'9';
+    bool ok = false;
+    const qint64 valor = digitos ? texto.toLongLong(&ok) : 0;
+    if (!ok)
+        throw Error(QStringLiteral("La respuesta de la impresora no se puede leer: «%1», "
+                                   "en la posición %2, no es un número de %3 cifras.")
+                        .arg(texto)
+                        .arg(campo.posicion)
+                        .arg(campo.ancho));
+    return valor;
 }

@@ -33,6 +33,17 @@ extern bool PuertoNoEncontrado;   // starts true
 extern int EstadoImpresora;
 extern int ErrorImpresora;
 extern QString TextoEstatus;      // whole text of the last "S1" answer
+// The codes of the last command or status request the link sent (through
+// EnviarComando, an encoder or LeerEstatus): the printer's own, or the
+// library's FPCTRL_ESTADO_SIN_RESPUESTA and an FPCTRL_ERROR_... code when no
+// answer of the printer was read.
+extern int EstadoUltimoEnvio;
+extern int ErrorUltimoEnvio;
+
+// Whether the printer answered the last command or status request at all.
+// False means the library read no acknowledgement: a command may have been
+// executed or not, nobody knows.
+bool ImpresoraRespondio();
 
 // Port search: closes the port, tries the given name (null text when empty),
 // then "COM1".."COM19". Leaves the answering name, or "COM19", in `puerto`.
@@ -44,6 +55,8 @@ bool EnviarComando(int& estado, int& error, const QByteArray& comando);
 // Encoders. Texts from the forms are converted to windows-1252 here.
 // A value too wide for its field, or a list of customer lines of no line or
 // of 100 lines or more, throws Error before anything is sent.
+// The customer lines go out one by one and the result is the last line's;
+// a line the printer does not answer ends the list there with false.
 bool EnviarLineasCliente(const QStringList& lineas);
 bool ImprimirItem(const QByteArray& descripcion, const QByteArray& letraImpuesto,
                   double precio, double cantidad);
@@ -71,10 +84,18 @@ constexpr CampoRespuesta Subtotal{5, 13, 100};
 constexpr CampoRespuesta Impuesto{19, 13, 100};
 constexpr CampoRespuesta Total{57, 13, 10000000};
 constexpr CampoRespuesta Condicion{68, 1};
+// The open document as the till follows it (docs/emulator.md): the status
+// code, its kind ("0" none, "1" invoice, "2" credit note), its lines and the
+// number it carries.
+constexpr CampoRespuesta Estado{3, 2};
+constexpr CampoRespuesta Documento{18, 1};
+constexpr CampoRespuesta Lineas{45, 4};
+constexpr CampoRespuesta Numero{49, 8};
 }
 namespace CamposS1 {
 constexpr CampoRespuesta VentasDia{7, 17};
 constexpr CampoRespuesta UltimaFactura{22, 8};
+constexpr CampoRespuesta UltimaNotaCredito{39, 8};
 constexpr CampoRespuesta FacturasDia{34, 5};
 constexpr CampoRespuesta Impresora{67, 10};
 constexpr CampoRespuesta Hora{77, 6};
@@ -86,3 +107,7 @@ QString CampoDe(const QString& respuesta, CampoRespuesta campo);
 // process locale, divided by the field's divisor, as "%8.2n". Throws Error
 // naming the text when it is not a number.
 QString ImporteDe(const QString& respuesta, CampoRespuesta campo);
+// A field of decimal digits as a whole number (amounts in hundredths, counts,
+// document numbers). Throws Error naming the field's text and position when
+// it is not digits over its whole width (a cut answer included).
+qint64 EnteroDe(const QString& respuesta, CampoRespuesta campo);

@@ -24,8 +24,14 @@ void TBoton::paintEvent(QPaintEvent* evento)
     const QString texto = opcion.text;
     opcion.text.clear();
     p.drawControl(QStyle::CE_PushButton, opcion);
-    const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, this)
-                           .adjusted(2, 2, -2, -2);
-    p.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, opcion.palette, isEnabled(), texto,
-                   QPalette::ButtonText);
+    p.drawItemText(AreaDeTexto(), Qt::AlignCenter | Qt::TextWordWrap, opcion.palette, isEnabled(),
+                   texto, QPalette::ButtonText);
+}
+
+QRect TBoton::AreaDeTexto() const
+{
+    QStyleOptionButton opcion;
+    initStyleOption(&opcion);
+    return style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, this)
+        .adjusted(2, 2, -2, -2);
 }

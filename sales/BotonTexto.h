@@ -18,6 +18,10 @@ public:
     int Tag() const { return tag_; }
     void SetTag(int tag) { tag_ = tag; }
 
+    // Where a wrapped caption is drawn: the style's contents of the button,
+    // less a small margin. A word wider than this is cut.
+    QRect AreaDeTexto() const;
+
 protected:
     void paintEvent(QPaintEvent* evento) override;
 

@@ -1,5 +1,6 @@
 // The cashier's program: start-up, the message loop, and the end.
 #include "Aplicacion.h"
+#include "Fuentes.h"
 #include "Programa.h"
 #include "UMainMorvalin.h"
 
@@ -7,6 +8,7 @@ int main(int argc, char* argv[])
 {
     programa::InicializarModulos();
     Aplicacion app(argc, argv);
+    fuentes::MapearFamilias();
     programa::AplicarEstilo(programa::EstiloVisual);
     programa::CrearFormularios();
 

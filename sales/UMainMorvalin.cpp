@@ -6,6 +6,7 @@
 #include "Aplicacion.h"
 #include "Errores.h"
 #include "BotonTexto.h"
+#include "Fuentes.h"
 #include "Uproductos.h"
 
 #include <QCloseEvent>
@@ -43,6 +44,7 @@ void FijarFuente(QWidget* w, int pixeles, const QString& familia = QString(), bo
     if (negrita)
         f.setBold(true);
     f.setPixelSize(pixeles);
+    fuentes::AjustarCara(f);
     w->setFont(f);
 }
 }  // namespace
@@ -90,6 +92,9 @@ TFMainFactura::TFMainFactura(QWidget* parent)
     ui->puerto->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral(".{0,4}"), QRegularExpression::DotMatchesEverythingOption),
         ui->puerto));
+    // The borderless box gives that name its whole 44 px, as the designed
+    // box does; a line edit keeps 2 px inside each side, which would cut it.
+    ui->puerto->setTextMargins(-2, 0, -2, 0);
     ui->Comandos->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
     for (QLabel* valor : {ui->lsubtotal, ui->lIVA, ui->ltotal}) {
         QPalette p = valor->palette();
@@ -179,6 +184,10 @@ void TFMainFactura::ConectarControles()
     clic(ui->bt12, &TFMainFactura::bt12Click);
     clic(ui->bteliminar, &TFMainFactura::bteliminarClick);
     clic(ui->precio, &TFMainFactura::precioClick);
+    // Another PLU or description typed over the product the entry line came
+    // from: that product is no longer what F7 prints, so it gives no stock.
+    for (QLineEdit* entrada : {ui->edPLU, ui->edItem})
+        Conectar(entrada, &QLineEdit::textEdited, this, [] { FilaProducto = -1; });
     Conectar(ui->Items, &TRejilla::Click, this, [this] { ItemsClick(); });
     clic(ui->Button11, &TFMainFactura::Button11Click);
     clic(ui->Button9, &TFMainFactura::Button9Click);

@@ -4,12 +4,16 @@
 // module state they share. Controls are reached as ui->edPLU etc.
 
 #include "Aplicacion.h"
+#include "DocumentoImpresora.h"
 #include "TablaTotales.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
+class Error;
 class QKeyEvent;
 class QPushButton;
 class TBoton;
@@ -26,6 +30,9 @@ public:
 
     // The day totals table, open from creation.
     TTablaTotales MDtotales;
+    // The invoice or credit note this window has open on the printer, as far
+    // as it knows; a new window (a restarted program) knows none.
+    TDocumentoImpresora DocumentoEnImpresora;
 
     // The sixteen product buttons btp1..btp16 in fill order, and the four
     // department buttons btd1, btD2, btD3, btD4.
@@ -76,7 +83,9 @@ public slots:
     void edPrecioKeyUp(int& Key, Qt::KeyboardModifiers Shift);
     void edImpuestoKeyUp(int& Key, Qt::KeyboardModifiers Shift);
     void precioClick();
-    void ImprimirItemActual();
+    // `fila`: the grid row the entry line was copied from, which an accepted
+    // line marks as printed (-1: none).
+    void ImprimirItemActual(int fila = -1);
     void Button6Click();
     void Button7Click();
     void btTotalizarClick();
@@ -135,17 +144,84 @@ public:
     // "10" B, "0" E, any other text A.
     static QByteArray LetraImpuesto(const QString& tasa);
 
+    // Where a grid row stands with the printer's open document.
+    enum class MarcaFila { Ninguna, Impresa, Incierta };
+    MarcaFila Marca(int fila) const;
+
 private:
-    // LeerEstatus("S2"), then the printer's figures onto the labels.
+    // LeerEstatus("S2"), then the printer's figures onto the labels. A
+    // request the printer did not answer throws: an old "S2.txt" is never
+    // taken for the printer's state.
     void RefrescarS2();
-    // Sends the entry line's item as a sale line when quantity x signo is
-    // above zero, else as a return line; whether the printer took it.
-    bool EnviarLineaEntrada(int signo);
+    // LeerEstatus("S2") and its answer read, without touching the labels.
+    EstadoS2 PedirS2();
+    // The entry line's item as the printer gets it: a sale line when quantity
+    // x signo is above zero, else a return line.
+    struct LineaEntrada {
+        QByteArray descripcion;
+        QByteArray letra;
+        double precio = 0;
+        double cantidad = 0;
+        bool venta = true;
+        ClaseDocumento Clase() const;
+    };
+    enum class ResultadoLinea { Aceptada, Rechazada, SinRespuesta };
+    // Reads the entry line (the lamp goes on first); throws when a number
+    // does not parse, before anything is sent.
+    LineaEntrada LeerLineaEntrada(int signo);
+    ResultadoLinea EnviarLinea(const LineaEntrada& linea);
+    // Sends the line and keeps the account of the printer's document:
+    // `anotar` puts the row where it belongs, with its mark, as soon as the
+    // printer took the line or left it in doubt. A refused line shows its
+    // message; a line without answer throws.
+    void ImprimirLinea(const LineaEntrada& linea, const std::function<void(MarcaFila)>& anotar);
+    // Appends the entry line to the grid as a row with that mark.
+    void AgregarFilaEntrada(MarcaFila marca);
+    // Lowers the stock of the product the entry line came from.
+    void DescontarExistencia();
     void ImprimirDocumento(bool notaCredito);
     // The credit note's "i05" text after the prefix.
     QByteArray LineaReferencia() const;
     // The amount the total label shows, in the process locale.
     long double LeerTotalMostrado() const;
+    // Subtotal and payment loop, then the posting: of `importe` when given,
+    // else of the amount shown when the loop began.
+    void Cobrar(const long double* importe);
+
+    // --- the printer's open document ---
+    void MarcarFila(int fila, MarcaFila marca);
+    // Whether the grid holds a row that went onto the document.
+    bool VentaPresente() const;
+    // Whether a document is left open (a document of this window whose sale
+    // left the grid counts so from then on).
+    bool DocumentoDejado();
+    // F7 and "Cocina" refuse to print while a document is left open.
+    void ExigirSinDocumentoDejado();
+    // Settles a line that went out without an answer, from the printer's count.
+    void ResolverLineaIncierta(const EstadoS2& impresora);
+    // What the printer's answer means for the document this window knows
+    // of: Nuevo, Seguir, Terminar (a document left open, ours or adopted),
+    // or Cerrado (ours was closed meanwhile). Only with `conS1` is "S1" asked
+    // whether a document gone from the printer was closed; without it such
+    // a document counts as left open, for F5 or F6 to settle.
+    TDocumentoImpresora::Caso ResolverDocumento(const EstadoS2& impresora, bool conS1);
+    // F7's question before it prints into a document it does not know.
+    void ConsultarAntesDeImprimir();
+    // "La impresora no respondió a <aQue>: <queNoSeSabe>. ..." for a command
+    // or a status request the printer left without an answer.
+    static Error SinRespuesta(const QString& aQue, const QString& queNoSeSabe = QString());
+    // A status request that wrote no answer: why, in the cashier's words.
+    static Error SinEstado(const QByteArray& comando);
+    // The rows of the finished document leave an invoice's grid; a credit
+    // note keeps them, no longer marked.
+    void CerrarFilasDelDocumento(ClaseDocumento clase);
+    // Forgets the document and the marks of its rows.
+    void OlvidarDocumento();
+    // The two ways a document left open ends without printing anything new.
+    void TerminarDocumentoDejado(const EstadoS2& impresora);
+    void DocumentoYaImpreso();
+    // The cashier's note on the rows an invoice left in the grid.
+    QString FilasQueSiguen(bool factura) const;
 
     // --- asistente ---
     // The cashier's password that "Log on" puts after the "5": a setting of

@@ -1,4 +1,5 @@
-// Invoice, credit note, payment and day posting, kitchen ticket and X/Z reports.
+// Invoice, credit note, payment and day posting, the printer's open document
+// between them, kitchen ticket and X/Z reports.
 #include "UMainMorvalin.h"
 #include "ui_UMainMorvalin.h"
 
@@ -10,6 +11,8 @@
 #include "Ucliente.h"
 #include "ui_Ucliente.h"
 
+#include "fpctrl.h"
+
 #include <QLocale>
 
 namespace {
@@ -20,7 +23,8 @@ constexpr int MaximoPasadasPago = 10;
 
 const QString MensajePagoRechazado = QStringLiteral(
     "La impresora no aceptó el pago de %1. El documento sigue abierto en la impresora "
-    "y no se sumó a los totales del día.");
+    "y no se sumó a los totales del día; cuando la impresora lo acepte, pulse F5 o F6 para "
+    "terminarlo.");
 
 // The customer form's texts, taken as single-byte text.
 void TomarCliente(bool conFactura)
@@ -54,6 +58,191 @@ QString TFMainFactura::AjustarCampo(const QString& texto, int ancho, bool izquie
     return izquierda ? cortado.leftJustified(ancho, u' ') : cortado.rightJustified(ancho, u' ');
 }
 
+// --- the printer's open document ---
+
+namespace {
+
+// Where a row's mark is kept: with the row itself, so that it follows the
+// row when another is removed and goes when the grid is emptied.
+constexpr int RolMarca = Qt::UserRole + 1;
+
+const QString MensajePendiente = QStringLiteral(
+    "Hay una %1 abierta en la impresora. Termínela con F5 o F6 antes de imprimir otra cosa.");
+const QString MensajeSinCliente = QStringLiteral(
+    "La %1 no lleva los datos del cliente: la impresora ya la tenía abierta con los artículos "
+    "impresos con F7.");
+const QString MensajeTerminado = QStringLiteral(
+    "La %1 había quedado abierta en la impresora: se terminó con el pago de %2 y se sumó a los "
+    "totales del día.");
+const QString MensajeYaImpreso = QStringLiteral(
+    "La %1 ya estaba impresa y cerrada en la impresora: se sumó a los totales del día y no se "
+    "imprimió nada.");
+const QString MensajeFilasSiguen = QStringLiteral(
+    " Las filas que siguen en la rejilla no están en ella: pulse F5 o F6 para imprimirlas.");
+
+}  // namespace
+
+Error TFMainFactura::SinRespuesta(const QString& aQue, const QString& queNoSeSabe)
+{
+    const QString duda = queNoSeSabe.isEmpty()
+                             ? QStringLiteral("no se sabe en qué estado quedó su documento; cuando "
+                                              "responda, pulse F5 o F6 para terminarlo")
+                             : queNoSeSabe;
+    return Error(QStringLiteral("La impresora no respondió a %1: %2. No se sumó nada a los totales "
+                                "del día.")
+                     .arg(aQue, duda));
+}
+
+Error TFMainFactura::SinEstado(const QByteArray& comando)
+{
+    const QString nombre = QString::fromLatin1(comando);
+    if (ImpresoraRespondio() && ErrorUltimoEnvio == FPCTRL_ERROR_ARCHIVO)
+        return Error(QStringLiteral("La respuesta de la impresora a %1 no se pudo guardar en %1.txt: "
+                                    "no se sabe en qué estado quedó su documento. No se sumó nada a "
+                                    "los totales del día.")
+                         .arg(nombre));
+    if (ImpresoraRespondio())
+        return Error(QStringLiteral("La impresora rechazó la consulta de estado %1 (error %2): no se "
+                                    "sabe en qué estado quedó su documento. No se sumó nada a los "
+                                    "totales del día.")
+                         .arg(nombre)
+                         .arg(ErrorUltimoEnvio));
+    return SinRespuesta(QStringLiteral("la consulta de estado %1").arg(nombre));
+}
+
+EstadoS2 TFMainFactura::PedirS2()
+{
+    if (!LeerEstatus(QByteArrayLiteral("S2")))
+        throw SinEstado(QByteArrayLiteral("S2"));
+    return EstadoS2::Leer(LeerRespuesta(QStringLiteral("S2.txt")));
+}
+
+void TFMainFactura::RefrescarS2()
+{
+    if (!LeerEstatus(QByteArrayLiteral("S2")))
+        throw SinEstado(QByteArrayLiteral("S2"));
+    MostrarTotalesS2();
+    DocumentoEnImpresora.Actualizar(EstadoS2::Leer(LeerRespuesta(QStringLiteral("S2.txt"))));
+}
+
+TFMainFactura::MarcaFila TFMainFactura::Marca(int fila) const
+{
+    const QTableWidgetItem* celda = ui->Items->item(fila, 0);
+    return celda ? static_cast<MarcaFila>(celda->data(RolMarca).toInt()) : MarcaFila::Ninguna;
+}
+
+void TFMainFactura::MarcarFila(int fila, MarcaFila marca)
+{
+    TRejilla* items = ui->Items;
+    for (int c = 0; c < items->columnCount(); ++c) {
+        if (!items->item(fila, c))
+            items->SetCells(c, fila, QString());
+        // A row on the printer stays as it went there: its cells are not edited.
+        QTableWidgetItem* celda = items->item(fila, c);
+        celda->setFlags(marca == MarcaFila::Ninguna ? celda->flags() | Qt::ItemIsEditable
+                                                    : celda->flags() & ~Qt::ItemIsEditable);
+    }
+    items->item(fila, 0)->setData(RolMarca, static_cast<int>(marca));
+}
+
+bool TFMainFactura::VentaPresente() const
+{
+    for (int r = 0; r < ui->Items->RowCount(); ++r)
+        if (Marca(r) != MarcaFila::Ninguna)
+            return true;
+    return false;
+}
+
+bool TFMainFactura::DocumentoDejado()
+{
+    TDocumentoImpresora& documento = DocumentoEnImpresora;
+    // Its rows left the grid ("Nueva venta", "Eliminar"): the next sale must
+    // not be billed in it.
+    if (documento.Conocido() && !VentaPresente())
+        documento.dejado = true;
+    return documento.Conocido() && documento.dejado;
+}
+
+void TFMainFactura::ExigirSinDocumentoDejado()
+{
+    if (DocumentoDejado())
+        throw Error(MensajePendiente.arg(DocumentoEnImpresora.Nombre()));
+}
+
+void TFMainFactura::ResolverLineaIncierta(const EstadoS2& impresora)
+{
+    TDocumentoImpresora& documento = DocumentoEnImpresora;
+    if (documento.incierta) {
+        const bool impresa = documento.ResolverIncierta(impresora);
+        for (int r = 0; r < ui->Items->RowCount(); ++r)
+            if (Marca(r) == MarcaFila::Incierta)
+                MarcarFila(r, impresa ? MarcaFila::Impresa : MarcaFila::Ninguna);
+    }
+    documento.Actualizar(impresora);
+}
+
+void TFMainFactura::CerrarFilasDelDocumento(ClaseDocumento clase)
+{
+    TRejilla* items = ui->Items;
+    for (int r = items->RowCount() - 1; r >= 0; --r) {
+        if (Marca(r) == MarcaFila::Ninguna)
+            continue;
+        if (clase == ClaseDocumento::Factura)
+            items->DeleteRow(r);
+        else
+            MarcarFila(r, MarcaFila::Ninguna);
+    }
+    // An invoice that took the whole sale leaves a new one to start.
+    if (clase == ClaseDocumento::Factura && items->RowCount() == 0)
+        SubtotalVenta = 0.0;
+}
+
+void TFMainFactura::OlvidarDocumento()
+{
+    for (int r = 0; r < ui->Items->RowCount(); ++r)
+        if (Marca(r) != MarcaFila::Ninguna)
+            MarcarFila(r, MarcaFila::Ninguna);
+    DocumentoEnImpresora.Olvidar();
+}
+
+TDocumentoImpresora::Caso TFMainFactura::ResolverDocumento(const EstadoS2& impresora, bool conS1)
+{
+    using Caso = TDocumentoImpresora::Caso;
+    TDocumentoImpresora& documento = DocumentoEnImpresora;
+    Caso caso = documento.Decidir(impresora, VentaPresente());
+    if (caso == Caso::Consultar) {
+        if (!conS1) {
+            documento.dejado = true;
+            return Caso::Terminar;
+        }
+        if (!LeerEstatus(QByteArrayLiteral("S1")))
+            throw SinEstado(QByteArrayLiteral("S1"));
+        const QString s1 = LeerRespuesta(QStringLiteral("S1.txt"));
+        if (documento.CerradoSegun(UltimoNumeroS1(s1, documento.clase)))
+            return Caso::Cerrado;
+        caso = Caso::Perdido;
+    }
+    if (caso == Caso::Perdido) {
+        // The printer dropped it: its rows print again in the next document.
+        OlvidarDocumento();
+        caso = impresora.Abierto() ? Caso::Terminar : Caso::Nuevo;
+    }
+    if (caso == Caso::Terminar && !documento.Conocido())
+        documento.Adoptar(impresora);
+    if (caso == Caso::Terminar)
+        documento.dejado = true;
+    if (caso == Caso::Seguir || caso == Caso::Terminar)
+        ResolverLineaIncierta(impresora);
+    return caso;
+}
+
+void TFMainFactura::ConsultarAntesDeImprimir()
+{
+    const EstadoS2 impresora = PedirS2();
+    if (ResolverDocumento(impresora, false) == TDocumentoImpresora::Caso::Terminar)
+        throw Error(MensajePendiente.arg(DocumentoEnImpresora.Nombre()));
+}
+
 // --- invoice and credit note ---
 
 void TFMainFactura::Button6Click()
@@ -68,51 +257,127 @@ void TFMainFactura::Button7Click()
 
 void TFMainFactura::ImprimirDocumento(bool notaCredito)
 {
-    SignoDocumento = notaCredito ? -1 : 1;
-    VaciarCliente(true);
-    // The invoice number matters to a credit note only; the invoice hides it.
-    Fcliente->ui->edFactura->setVisible(notaCredito);
-    // However the form is closed, the document goes on with what it holds.
-    Fcliente->exec();
-    TomarCliente(true);
-
-    ui->edlisto->SetActive(true);
-    EnviarLineasCliente({QStringLiteral("Nombre: ") + texto::deAnsi(NombreCliente),
-                         QStringLiteral("RIF:") + texto::deAnsi(RIFCliente),
-                         QStringLiteral("Direccion:") + texto::deAnsi(DireccionCliente),
-                         (notaCredito ? QStringLiteral("Telefono:") : QStringLiteral("Telefono.:"))
-                             + texto::deAnsi(TelefonoCliente)});
-    if (notaCredito) {
-        int estado = 0;
-        int error = 0;
-        EnviarComando(estado, error, QByteArrayLiteral("i05") + LineaReferencia());
+    using Caso = TDocumentoImpresora::Caso;
+    TDocumentoImpresora& documento = DocumentoEnImpresora;
+    // The printer is asked first: a document left on it decides the road.
+    // A status request without answer ends here, nothing sent.
+    const EstadoS2 impresora = PedirS2();
+    switch (ResolverDocumento(impresora, true)) {
+    case Caso::Cerrado:
+        DocumentoYaImpreso();
+        return;
+    case Caso::Terminar:
+        TerminarDocumentoDejado(impresora);
+        return;
+    case Caso::Seguir:
+        // The rows printed with F7 opened it: its kind is the printer's.
+        notaCredito = documento.clase == ClaseDocumento::NotaCredito;
+        break;
+    default:
+        break;
     }
-    RefrescarS2();
-    ui->edlisto->SetActive(false);
-    ui->ledFacturando->SetActive(true);
+    const bool seguir = documento.Conocido();
+    try {
+        SignoDocumento = notaCredito ? -1 : 1;
+        VaciarCliente(true);
+        // The invoice number matters to a credit note only; the invoice hides it.
+        Fcliente->ui->edFactura->setVisible(notaCredito);
+        // However the form is closed, the document goes on with what it holds.
+        Fcliente->exec();
+        TomarCliente(true);
 
-    TRejilla* items = ui->Items;
-    const int filas = items->RowCount();
-    for (int r = 0; r < filas; ++r) {
-        items->SetRow(r);
-        ui->edItem->setText(items->Cells(0, r));
-        ui->edCantidad->setText(items->Cells(1, r));
-        ui->edPrecio->setText(items->Cells(2, r));
-        ui->edImpuesto->setText(items->Cells(3, r));
-        // The entry line now holds a grid row, not a catalogue product: a
-        // later F7 must not take stock from the product looked up before.
-        FilaProducto = -1;
-        // A refused row shows its message; the next row still prints.
-        ImprimirItemActual();
+        ui->edlisto->SetActive(true);
+        const bool clienteImpreso = EnviarLineasCliente(
+            {QStringLiteral("Nombre: ") + texto::deAnsi(NombreCliente),
+             QStringLiteral("RIF:") + texto::deAnsi(RIFCliente),
+             QStringLiteral("Direccion:") + texto::deAnsi(DireccionCliente),
+             (notaCredito ? QStringLiteral("Telefono:") : QStringLiteral("Telefono.:"))
+                 + texto::deAnsi(TelefonoCliente)});
+        if (!ImpresoraRespondio())
+            throw SinRespuesta(QStringLiteral("los datos del cliente"));
+        // An open document takes no customer lines: this one goes without.
+        if (seguir && !clienteImpreso)
+            Aplicacion::MostrarMensaje(MensajeSinCliente.arg(documento.Nombre()));
+        if (notaCredito) {
+            int estado = 0;
+            int error = 0;
+            EnviarComando(estado, error, QByteArrayLiteral("i05") + LineaReferencia());
+            if (!ImpresoraRespondio())
+                throw SinRespuesta(QStringLiteral("la línea de referencia"));
+        }
+        RefrescarS2();
+        ui->edlisto->SetActive(false);
+        ui->ledFacturando->SetActive(true);
+
+        TRejilla* items = ui->Items;
+        const int filas = items->RowCount();
+        for (int r = 0; r < filas; ++r) {
+            // A row already on the printer's document is not printed again.
+            if (Marca(r) != MarcaFila::Ninguna)
+                continue;
+            items->SetRow(r);
+            ui->edItem->setText(items->Cells(0, r));
+            ui->edCantidad->setText(items->Cells(1, r));
+            ui->edPrecio->setText(items->Cells(2, r));
+            ui->edImpuesto->setText(items->Cells(3, r));
+            // The entry line now holds a grid row, not a catalogue product: a
+            // later F7 must not take stock from the product looked up before.
+            FilaProducto = -1;
+            // A refused row shows its message; the next row still prints.
+            ImprimirItemActual(r);
+        }
+
+        Cobrar(nullptr);
+    } catch (...) {
+        // It ended before its posting: what went out stays on the printer,
+        // and the next F5 or F6 finishes it as it stands.
+        if (documento.Conocido())
+            documento.dejado = true;
+        throw;
     }
-
-    btTotalizarClick();
     LeerEstatus(QByteArrayLiteral("S2"));
     if (!notaCredito) {
         // The sale is over: the grid and its running subtotal start again.
-        items->SetRowCount(0);
+        ui->Items->SetRowCount(0);
         SubtotalVenta = 0.0;
     }
+}
+
+void TFMainFactura::TerminarDocumentoDejado(const EstadoS2& impresora)
+{
+    const TDocumentoImpresora& documento = DocumentoEnImpresora;
+    const QString nombre = documento.Nombre();
+    const bool factura = documento.clase == ClaseDocumento::Factura;
+    // No customer form, no lines: what it holds is what it bills.
+    ui->ledFacturando->SetActive(true);
+    MostrarTotalesS2();
+    const QString debido = ui->ltotal->text().trimmed();
+    // Posted whole, also when a payment of it was taken before.
+    const long double importe = impresora.Total() / 100.0L;
+    Cobrar(&importe);
+    LeerEstatus(QByteArrayLiteral("S2"));
+    Aplicacion::MostrarMensaje(MensajeTerminado.arg(nombre, debido) + FilasQueSiguen(factura));
+}
+
+QString TFMainFactura::FilasQueSiguen(bool factura) const
+{
+    // An invoice took its own rows out of the grid; what is left is the
+    // next sale's. A credit note keeps its rows anyway.
+    return factura && ui->Items->RowCount() > 0 ? MensajeFilasSiguen : QString();
+}
+
+void TFMainFactura::DocumentoYaImpreso()
+{
+    TDocumentoImpresora& documento = DocumentoEnImpresora;
+    const QString nombre = documento.Nombre();
+    const bool factura = documento.clase == ClaseDocumento::Factura;
+    const long double importe = documento.total / 100.0L;
+    // Its payment loop ended without an answer, its lamp left on.
+    ui->ledFacturando->SetActive(false);
+    CerrarFilasDelDocumento(documento.clase);
+    documento.Olvidar();
+    AcumularTotalDia(QStringLiteral("Total1"), static_cast<double>(1.12L * importe));
+    Aplicacion::MostrarMensaje(MensajeYaImpreso.arg(nombre) + FilasQueSiguen(factura));
 }
 
 QByteArray TFMainFactura::LineaReferencia() const
@@ -137,29 +402,46 @@ long double TFMainFactura::LeerTotalMostrado() const
 
 void TFMainFactura::btTotalizarClick()
 {
+    Cobrar(nullptr);
+}
+
+void TFMainFactura::Cobrar(const long double* importe)
+{
     const long double apertura = LeerTotalMostrado();
     for (int pasada = 1;; ++pasada) {
         Subtotal();
         const QString mostrado = ui->ltotal->text();
         const long double monto = LeerTotalMostrado();
         Pagar(QByteArrayLiteral("01"), static_cast<double>(monto));
+        const bool respondio = ImpresoraRespondio();
+        // A status request without answer ends here: the payment may have
+        // closed the document, and only the printer can tell.
         RefrescarS2();
         if (monto <= 0)
             break;
         // A payment that leaves the amount due as it was was not taken.
         if (ui->ltotal->text() == mostrado || pasada >= MaximoPasadasPago) {
             ui->ledFacturando->SetActive(false);
+            if (!respondio)
+                throw SinRespuesta(QStringLiteral("el pago de %1").arg(numero::n82(monto).trimmed()));
             throw Error(MensajePagoRechazado.arg(numero::n82(monto).trimmed()));
         }
     }
     ui->ledFacturando->SetActive(false);
-    AcumularTotalDia(QStringLiteral("Total1"), static_cast<double>(1.12L * apertura));
+    // The document is closed: its rows leave the sale before the posting, so
+    // that a posting that fails can never bill them a second time.
+    CerrarFilasDelDocumento(DocumentoEnImpresora.clase);
+    DocumentoEnImpresora.Olvidar();
+    AcumularTotalDia(QStringLiteral("Total1"),
+                     static_cast<double>(1.12L * (importe ? *importe : apertura)));
 }
 
 // --- kitchen ticket ---
 
 void TFMainFactura::btCocinaClick()
 {
+    // The printer takes no ticket while a fiscal document is open on it.
+    ExigirSinDocumentoDejado();
     // The invoice number is neither emptied nor taken here.
     VaciarCliente(false);
     Fcliente->exec();

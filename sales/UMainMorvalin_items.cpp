@@ -4,11 +4,14 @@
 #include "ui_UMainMorvalin.h"
 
 #include "Aplicacion.h"
+#include "Errores.h"
 #include "NumeroTexto.h"
 #include "RejillaTexto.h"
 #include "TextoArchivo.h"
 #include "UVav_AvudizeZA.h"
 #include "Uproductos.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -17,6 +20,15 @@ const QString MensajeDatoRechazado = QStringLiteral("La impresora rechazó el da
 bool EsEnter(int tecla)
 {
     return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+}
+
+// The designed edits select their whole text when they get the focus, so
+// what the cashier types next replaces it; a focus moved by code selects
+// nothing by itself.
+void Enfocar(QLineEdit* edit)
+{
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
 }
 
 }  // namespace
@@ -29,12 +41,6 @@ QByteArray TFMainFactura::LetraImpuesto(const QString& tasa)
     if (tasa == QLatin1String("0"))
         return QByteArrayLiteral("E");
     return QByteArrayLiteral("A");
-}
-
-void TFMainFactura::RefrescarS2()
-{
-    LeerEstatus(QByteArrayLiteral("S2"));
-    MostrarTotalesS2();
 }
 
 // --- Enter chain ---
@@ -52,25 +58,25 @@ void TFMainFactura::edPLUKeyUp(int& Key, Qt::KeyboardModifiers)
     ui->edImpuesto->setText(catalogo->Cells(3, fila));
     Key = 0;
     FilaProducto = fila;
-    ui->edCantidad->setFocus();
+    Enfocar(ui->edCantidad);
 }
 
 void TFMainFactura::edItemKeyUp(int& Key, Qt::KeyboardModifiers)
 {
     if (EsEnter(Key))
-        ui->edCantidad->setFocus();
+        Enfocar(ui->edCantidad);
 }
 
 void TFMainFactura::edCantidadKeyUp(int& Key, Qt::KeyboardModifiers)
 {
     if (EsEnter(Key))
-        ui->edPrecio->setFocus();
+        Enfocar(ui->edPrecio);
 }
 
 void TFMainFactura::edPrecioKeyUp(int& Key, Qt::KeyboardModifiers)
 {
     if (EsEnter(Key))
-        ui->edImpuesto->setFocus();
+        Enfocar(ui->edImpuesto);
 }
 
 void TFMainFactura::edImpuestoKeyUp(int& Key, Qt::KeyboardModifiers)
@@ -84,52 +90,113 @@ void TFMainFactura::edImpuestoKeyUp(int& Key, Qt::KeyboardModifiers)
 
 // --- printing ---
 
-bool TFMainFactura::EnviarLineaEntrada(int signo)
+ClaseDocumento TFMainFactura::LineaEntrada::Clase() const
 {
-    const QByteArray letra = LetraImpuesto(ui->edImpuesto->text());
+    // The first sale line opens an invoice, the first return line a credit note.
+    return venta ? ClaseDocumento::Factura : ClaseDocumento::NotaCredito;
+}
+
+TFMainFactura::LineaEntrada TFMainFactura::LeerLineaEntrada(int signo)
+{
+    LineaEntrada linea;
+    linea.letra = LetraImpuesto(ui->edImpuesto->text());
     ui->edlisto->SetActive(true);
     // A text that is not a number ends the action here, the lamp left on.
     const long double cantidad = numero::leer(ui->edCantidad->text());
-    const QByteArray descripcion = texto::aAnsi(ui->edItem->text());
-    const double precio = static_cast<double>(numero::leer(ui->edPrecio->text()));
+    linea.descripcion = texto::aAnsi(ui->edItem->text());
+    linea.precio = static_cast<double>(numero::leer(ui->edPrecio->text()));
     // A sale line carries the quantity as typed, a return line its negation
     // (so on a credit note a negative quantity goes out as a sale line).
-    if (cantidad * signo > 0)
-        return ImprimirItem(descripcion, letra, precio, static_cast<double>(cantidad));
-    return ImprimirDevolucion(descripcion, letra, precio, static_cast<double>(-cantidad));
+    linea.venta = cantidad * signo > 0;
+    linea.cantidad = static_cast<double>(linea.venta ? cantidad : -cantidad);
+    return linea;
 }
 
-void TFMainFactura::precioClick()
+TFMainFactura::ResultadoLinea TFMainFactura::EnviarLinea(const LineaEntrada& linea)
 {
-    // Outside a document the quantity's own sign chooses the line.
-    if (EnviarLineaEntrada(1)) {
+    const bool aceptada =
+        linea.venta ? ImprimirItem(linea.descripcion, linea.letra, linea.precio, linea.cantidad)
+                    : ImprimirDevolucion(linea.descripcion, linea.letra, linea.precio, linea.cantidad);
+    if (aceptada)
+        return ResultadoLinea::Aceptada;
+    return ImpresoraRespondio() ? ResultadoLinea::Rechazada : ResultadoLinea::SinRespuesta;
+}
+
+void TFMainFactura::ImprimirLinea(const LineaEntrada& linea,
+                                  const std::function<void(MarcaFila)>& anotar)
+{
+    TDocumentoImpresora& documento = DocumentoEnImpresora;
+    switch (EnviarLinea(linea)) {
+    case ResultadoLinea::Aceptada:
+        // The row is on the printer: it is counted and marked before anything
+        // else can fail, so that no later document prints it again.
+        documento.LineaAceptada(linea.Clase());
+        anotar(MarcaFila::Impresa);
         RefrescarS2();
-        TRejilla* items = ui->Items;
-        const int fila = items->RowCount();
-        items->SetRowCount(fila + 1);
-        items->SetCells(0, fila, ui->edItem->text());
-        items->SetCells(1, fila, ui->edCantidad->text());
-        items->SetCells(2, fila, ui->edPrecio->text());
-        items->SetCells(3, fila, ui->edImpuesto->text());
-        // Only the product the entry line was filled from loses stock; an
-        // entry line copied from a grid row names no catalogue row.
-        if (FilaProducto >= 0) {
-            TRejilla* catalogo = FProductos->NGPLU();
-            const long double existencia = numero::leer(catalogo->Cells(4, FilaProducto))
-                                           - numero::leer(ui->edCantidad->text());
-            catalogo->SetCells(4, FilaProducto, numero::general(existencia));
-        }
-    } else {
+        break;
+    case ResultadoLinea::Rechazada:
         Aplicacion::MostrarMensaje(MensajeDatoRechazado);
+        break;
+    case ResultadoLinea::SinRespuesta:
+        // Printed or not, nobody knows: the printer's count of lines tells
+        // the next document key, which asks before anything else.
+        documento.LineaSinRespuesta(linea.Clase());
+        anotar(MarcaFila::Incierta);
+        throw SinRespuesta(QStringLiteral("la línea «%1»").arg(texto::deAnsi(linea.descripcion).trimmed()),
+                           QStringLiteral("no se sabe si quedó impresa ni en qué estado quedó su "
+                                          "documento. La fila queda en la rejilla; cuando la impresora "
+                                          "responda, F5 o F6 le preguntará si la imprimió"));
     }
     ui->edlisto->SetActive(false);
 }
 
-void TFMainFactura::ImprimirItemActual()
+void TFMainFactura::AgregarFilaEntrada(MarcaFila marca)
 {
-    if (EnviarLineaEntrada(SignoDocumento))
-        RefrescarS2();
-    else
-        Aplicacion::MostrarMensaje(MensajeDatoRechazado);
-    ui->edlisto->SetActive(false);
+    TRejilla* items = ui->Items;
+    const int fila = items->RowCount();
+    items->SetRowCount(fila + 1);
+    items->SetCells(0, fila, ui->edItem->text());
+    items->SetCells(1, fila, ui->edCantidad->text());
+    items->SetCells(2, fila, ui->edPrecio->text());
+    items->SetCells(3, fila, ui->edImpuesto->text());
+    MarcarFila(fila, marca);
+}
+
+void TFMainFactura::DescontarExistencia()
+{
+    // Only the product the entry line was filled from loses stock; an
+    // entry line copied from a grid row names no catalogue row.
+    if (FilaProducto < 0)
+        return;
+    TRejilla* catalogo = FProductos->NGPLU();
+    const long double existencia = numero::leer(catalogo->Cells(4, FilaProducto))
+                                   - numero::leer(ui->edCantidad->text());
+    catalogo->SetCells(4, FilaProducto, numero::general(existencia));
+}
+
+void TFMainFactura::precioClick()
+{
+    // A document left open is finished with F5 or F6, never printed into.
+    ExigirSinDocumentoDejado();
+    // Outside a document the quantity's own sign chooses the line.
+    const LineaEntrada linea = LeerLineaEntrada(1);
+    // Before the first line of a document, or with a line in doubt, the
+    // printer says what it holds: a document this window does not know of
+    // is not printed into.
+    if (!DocumentoEnImpresora.Conocido() || DocumentoEnImpresora.incierta)
+        ConsultarAntesDeImprimir();
+    // The item sold joins the sale whether or not the answer came: either
+    // it is on the printer's document, or the next document prints it.
+    ImprimirLinea(linea, [this](MarcaFila marca) {
+        AgregarFilaEntrada(marca);
+        DescontarExistencia();
+    });
+}
+
+void TFMainFactura::ImprimirItemActual(int fila)
+{
+    ImprimirLinea(LeerLineaEntrada(SignoDocumento), [this, fila](MarcaFila marca) {
+        if (fila >= 0)
+            MarcarFila(fila, marca);
+    });
 }

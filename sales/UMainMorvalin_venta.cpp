@@ -23,6 +23,10 @@ struct Tasa {
 };
 constexpr Tasa Tasa10{0.1L, 1.1L};
 constexpr Tasa Tasa12{0.12L, 1.12L};
+
+const QString MensajeFilaImpresa = QStringLiteral(
+    "Esta fila ya está en el documento abierto en la impresora, que no puede quitarla: "
+    "se cobrará con el documento.");
 }  // namespace
 
 // --- running totals ---
@@ -86,8 +90,10 @@ void TFMainFactura::btp1Click(TBoton* Sender)
 void TFMainFactura::AplicarTasa(const QString& tipo, long double impuesto, long double total)
 {
     TRejilla* items = ui->Items;
+    // A row already on the printer's document keeps the rate it was billed at.
     for (int fila = 0; fila < items->RowCount(); ++fila)
-        items->SetCells(ColTipo, fila, tipo);
+        if (Marca(fila) == MarcaFila::Ninguna)
+            items->SetCells(ColTipo, fila, tipo);
     MostrarImpuestoVenta(impuesto, total);
 }
 
@@ -106,6 +112,11 @@ void TFMainFactura::bteliminarClick()
     // The subtotal follows the grid: with no row to remove there is no
     // price to take off, and the button only goes back to disabled.
     const int fila = ui->Items->Row();
+    // A fiscal printer takes no line back: the row stays, as it is billed.
+    if (fila >= 0 && Marca(fila) != MarcaFila::Ninguna) {
+        ui->bteliminar->setEnabled(false);
+        throw Error(MensajeFilaImpresa);
+    }
     if (fila >= 0) {
         SumarSubtotalVenta(-numero::leer(ui->edPrecio->text()));
         MostrarTotalesVenta12();
@@ -180,10 +191,6 @@ void TFMainFactura::AsignarBotonProducto(TBoton* boton, QString& lista)
         return;
     const TRejilla* catalogo = FProductos->NGPLU();
     boton->setText(catalogo->Cells(CatDescripcion, fila));
-    const QString plu = catalogo->Cells(CatPLU, fila);
-    bool ok = false;
-    const int tag = plu.toInt(&ok, 10);
-    if (!ok)
-        throw errores::conversionEntero(plu);
-    boton->SetTag(tag);
+    // "7 " is no integer, so a button that shows it cannot sell "7".
+    boton->SetTag(numero::leerEntero(catalogo->Cells(CatPLU, fila)));
 }

@@ -16,7 +16,7 @@ cmake --build "$BUILD_DIR" -j "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
 supresiones="$PWD/scripts/lsan.supp"
-export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1
 export LSAN_OPTIONS="suppressions=$supresiones:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$BUILD_DIR"

@@ -64,7 +64,7 @@ TEST(NumeroTexto, LeeConElSeparadorDeLaConfiguracion)
         long double valor;
     };
     const Caso casos[] = {
-        {kEnUs, "2,500.00", 2500},      {kEsVe, "2.500,00", 2500},
+        {kEnUs, "2500.00", 2500},       {kEsVe, "2500,00", 2500},
         {kEnUs, " 12.5 ", 12.5L},       {kEsVe, "12,5", 12.5L},
         {kEnUs, "-3.25", -3.25L},       {kEsVe, "-3,25", -3.25L},
         {kEsVe, "0000000250000", 250000},
@@ -80,16 +80,45 @@ TEST(NumeroTexto, LeeConElSeparadorDeLaConfiguracion)
 
 TEST(NumeroTexto, LoQueNoEsNumeroEsUnErrorQueNombraElTexto)
 {
+    struct Caso {
+        QLocale locale;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {kEsVe, ""}, {kEsVe, "abc"}, {kEsVe, "12a"}, {kEsVe, "2.500.00"},
+        // A group separator is a typing slip, not a thousand.
+        {kEsVe, "1.234"}, {kEsVe, "2.500,00"}, {kEnUs, "1,250"}, {kEnUs, "2,500.00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        QLocale::setDefault(c.locale);
+        const QString msg = mensajeDeError([&] { leer(QLatin1String(c.texto)); });
+        EXPECT_TRUE(msg.contains(QStringLiteral("'%1'").arg(QLatin1String(c.texto))))
+            << msg.toStdString();
+    }
+}
+
+TEST(NumeroTexto, UnEnteroAdmiteBlancosDelanteSignoYCerosPeroNadaDetras)
+{
     QLocale::setDefault(kEsVe);
-    for (const char* t : {"", "abc", "12a", "2.500.00"}) {
+    struct Caso {
+        const char* texto;
+        int valor;
+    };
+    const Caso buenos[] = {{"42", 42},  {"  42", 42},   {"+42", 42},          {"-42", -42},
+                           {"007", 7},  {"-0", 0},      {"2147483647", 2147483647},
+                           {"-2147483648", -2147483647 - 1}};
+    for (const Caso& c : buenos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(leerEntero(QLatin1String(c.texto)), c.valor);
+    }
+    for (const char* t : {"", " ", "7 ", "42\t", "4,2", "4.2", "1.234", "+", "- 4", "4a",
+                          "2147483648", "-2147483649", "99999999999999999999"}) {
         SCOPED_TRACE(t);
-        const QString msg = mensajeDeError([&] { leer(QLatin1String(t)); });
+        const QString msg = mensajeDeError([&] { leerEntero(QLatin1String(t)); });
         EXPECT_TRUE(msg.contains(QStringLiteral("'%1'").arg(QLatin1String(t))))
             << msg.toStdString();
     }
-    EXPECT_EQ(leerEntero(QStringLiteral(" 42 ")), 42);
-    const QString msg = mensajeDeError([] { leerEntero(QStringLiteral("4,2")); });
-    EXPECT_TRUE(msg.contains(QStringLiteral("'4,2'"))) << msg.toStdString();
 }
 
 TEST(NumeroTexto, FormatosF82YN82)

@@ -138,3 +138,52 @@ TEST(LeerEstatus, PideElArchivoDeRespuestaConSuNombreYLoLeeDespues)
 
     QDir::setCurrent(antes);
 }
+
+// Whether the printer answered at all is what tells a refusal from a
+// command whose fate nobody knows; every send and status request says it.
+TEST(ImpresoraRespondio, SigueLosCodigosDelUltimoEnvioOConsulta)
+{
+    FpctrlGrabador fp;  // writes no answer file
+    int estado = 0;
+    int error = 0;
+    fp.respuestasEnvio = {false, false};
+    fp.estadoDevuelto = 1;
+    fp.errorDevuelto = 10;
+    EXPECT_FALSE(EnviarComando(estado, error, "I0X"));
+    EXPECT_TRUE(ImpresoraRespondio()) << "refused is an answer";
+    EXPECT_EQ(EstadoUltimoEnvio, 1);
+    EXPECT_EQ(ErrorUltimoEnvio, 10);
+
+    fp.estadoDevuelto = 100;  // the library read no acknowledgement
+    fp.errorDevuelto = 101;
+    EXPECT_FALSE(ImprimirItem("Cafe", "A", 1, 1));
+    EXPECT_FALSE(ImpresoraRespondio());
+    EXPECT_EQ(ErrorUltimoEnvio, 101);
+
+    fp.resultadoEstado = false;
+    EXPECT_FALSE(LeerEstatus("S2"));
+    EXPECT_FALSE(ImpresoraRespondio());
+    fp.estadoDevuelto = 0;
+    fp.errorDevuelto = 104;  // answered, but the file could not be written
+    EXPECT_FALSE(LeerEstatus("S2"));
+    EXPECT_TRUE(ImpresoraRespondio());
+    EXPECT_EQ(ErrorUltimoEnvio, 104);
+}
+
+// A printer that stopped answering is not sent the customer lines left.
+TEST(EnviarLineasCliente, TerminaEnLaPrimeraLineaSinRespuesta)
+{
+    FpctrlGrabador fp;
+    fp.respuestasEnvio = {true, false, true, true};
+    fp.estadoDevuelto = 100;
+    EXPECT_FALSE(EnviarLineasCliente({"uno", "dos", "tres", "cuatro"}));
+    EXPECT_EQ(fp.llamadas.size(), 1u);
+
+    // Refused lines are answered: every line still goes.
+    FpctrlGrabador refusa;
+    refusa.respuestasEnvio = {false, false, false, false};
+    refusa.estadoDevuelto = 1;
+    refusa.errorDevuelto = 10;
+    EXPECT_FALSE(EnviarLineasCliente({"uno", "dos", "tres", "cuatro"}));
+    EXPECT_EQ(refusa.llamadas.size(), 4u);
+}

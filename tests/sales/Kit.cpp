@@ -2,6 +2,7 @@
 
 #include "Aplicacion.h"
 #include "FiscalEngine.h"
+#include "Fuentes.h"
 #include "Programa.h"
 #include "ServidorSerie.h"
 #include "TablaTotales.h"
@@ -95,6 +96,12 @@ CerradorDeModales::CerradorDeModales(std::function<void(QWidget*)> alAbrir)
 CerradorDeModales::~CerradorDeModales()
 {
     reloj_.stop();
+}
+
+QByteArray S2SinDocumento()
+{
+    // "S2", status 00, then the zero fields up to position 73 (docs/emulator.md).
+    return "S2" + QByteArray(71, '0') + "\r\n";
 }
 
 QByteArray Lineas(const QList<QByteArray>& lineas)
@@ -230,6 +237,8 @@ int main(int argc, char** argv)
     programa::InicializarModulos();
     Aplicacion app(argc, argv);
     Aplicacion::FijarCaptura(true);
+    // The windows are measured in the fonts the program draws them with.
+    fuentes::MapearFamilias();
     ::testing::InitGoogleTest(&argc, argv);
     const int resultado = RUN_ALL_TESTS();
     programa::FinalizarModulos();

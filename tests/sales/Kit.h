@@ -76,6 +76,9 @@ private:
     QTimer reloj_;
 };
 
+// The "S2" answer of a printer with no document open (every figure zero).
+QByteArray S2SinDocumento();
+
 // The bytes of a data file: each line followed by CR LF.
 QByteArray Lineas(const QList<QByteArray>& lineas);
 // A whole file as bytes, and writing bytes to one (no conversion).

@@ -28,19 +28,34 @@
 
 namespace {
 
-// An "S2" answer as the printer writes it: the amount due at 57 is in
-// hundredths times 100000.
-QByteArray RespuestaS2(qint64 debidoCentimos)
+QByteArray Cifras(qint64 v, int ancho)
 {
-    auto cifras = [](qint64 v, int ancho) { return QByteArray::number(v).rightJustified(ancho, '0'); };
-    const QByteArray r = "S2" "01" + cifras(debidoCentimos, 13) + "1" + cifras(0, 13)
-                         + cifras(0, 13) + "0001" + "00000001"
-                         + cifras(debidoCentimos * 100000, 13) + "0000" + "\r\n";
-    return r;
+    return QByteArray::number(v).rightJustified(ancho, '0');
 }
 
-// The recording printer plus an open document's amount due: every "S2"
-// shows it, and each payment the printer takes lowers it.
+// An "S2" answer as the printer writes it: the status code, the document's
+// kind, lines and number, and the amount due (at 57 in hundredths times
+// 100000, at 5 as the subtotal).
+QByteArray RespuestaS2(int clase, qint64 debidoCentimos, int lineas, qint64 numero)
+{
+    const int estado = clase == 1 ? 1 : clase == 2 ? 3 : 0;
+    return "S2" + Cifras(estado, 2) + Cifras(debidoCentimos, 13) + Cifras(clase, 1) + Cifras(0, 13)
+           + Cifras(0, 13) + Cifras(lineas, 4) + Cifras(numero, 8)
+           + Cifras(debidoCentimos * 100000, 13) + "0000" + "\r\n";
+}
+
+// An "S1" answer with the last invoice and credit note numbers.
+QByteArray RespuestaS1(qint64 ultimaFactura, qint64 ultimaNota)
+{
+    return "S1" "00" + Cifras(0, 17) + Cifras(ultimaFactura, 8) + "0000" + Cifras(0, 5)
+           + Cifras(ultimaNota, 8) + Cifras(0, 5) + Cifras(0, 8) + Cifras(0, 5) + "00"
+           + "ZPA0000001" + "120000" + "010125" + "\r\n";
+}
+
+// The recording printer plus an open document: the first line it takes
+// opens an invoice or a credit note, the payment that settles the amount
+// due closes it, and while one is open it refuses customer lines. Every
+// "S2" shows the amount due, every "S1" the last numbers.
 class ImpresoraConSaldo : public kit::ImpresoraFalsa {
 public:
     qint64 debido = 0;            // centimos
@@ -48,30 +63,63 @@ public:
     qint64 maximoPorPago = -1;    // a printer that takes only this much a payment
     bool escribeS2 = true;        // false: "S2" leaves no answer file
     int s2Validos = -1;           // "S2" answers that still parse; -1: every one
+    int clase = 0;                // the open document: 0 none, 1 invoice, 2 credit note
+    int lineas = 0;
+    qint64 ultima[3] = {0, 0, 0};  // the last number of each kind
+    QSet<QByteArray> sinRespuesta;  // commands the printer leaves unanswered (and undone)
+    bool estadosSinRespuesta = false;  // status requests unanswered
 
     bool SendCmd(int* estado, int* error, const char* comando) override
     {
         const bool r = ImpresoraFalsa::SendCmd(estado, error, comando);
         const QByteArray c(comando ? comando : "");
-        if (c.startsWith("201") && c.size() == 15) {
+        if (sinRespuesta.contains(c)) {
+            *estado = 100;
+            *error = 101;
+            return false;
+        }
+        if (!r)
+            return false;
+        const bool venta = c.size() == 59 && QByteArray("!\"# ").contains(c[0]);
+        const bool devolucion = c.size() == 60 && c[0] == 'd';
+        if (venta || devolucion) {
+            if (clase == 0)
+                clase = venta ? 1 : 2;
+            ++lineas;
+        } else if (c.startsWith('i') && clase != 0) {
+            *error = 10;
+            return false;
+        } else if (c.startsWith("201") && c.size() == 15) {
             if (!tomaPagos)
                 return false;
             qint64 pago = std::max<qint64>(0, c.mid(3).toLongLong());
             if (maximoPorPago >= 0)
                 pago = std::min(pago, maximoPorPago);
             debido = std::max<qint64>(0, debido - pago);
+            if (debido == 0 && clase != 0) {
+                ++ultima[clase];
+                clase = 0;
+                lineas = 0;
+            }
         }
         return r;
     }
     bool UploadStatusCmd(int* estado, int* error, const char* comando,
                          const char* archivo) override
     {
+        if (estadosSinRespuesta) {
+            llamadas.push_back(std::string("Upload:") + comando + "|" + archivo);
+            *estado = 100;
+            *error = 101;
+            return false;
+        }
+        respuestas["S1"] = RespuestaS1(ultima[1], ultima[2]);
         if (!escribeS2) {
             respuestas.remove("S2");
         } else if (s2Validos == 0) {
             respuestas["S2"] = "S2 ilegible\r\n";
         } else {
-            respuestas["S2"] = RespuestaS2(debido);
+            respuestas["S2"] = RespuestaS2(clase, debido, lineas, clase ? ultima[clase] + 1 : 0);
             if (s2Validos > 0)
                 --s2Validos;
         }
@@ -156,6 +204,15 @@ protected:
         kit::LimpiarMensajes();
         Marcar();
     }
+    // The printer with nothing open and the window knowing of no document,
+    // as after a finished one; the grid empty.
+    void SinDocumento()
+    {
+        impresora_.clase = 0;
+        impresora_.lineas = 0;
+        w->DocumentoEnImpresora.Olvidar();
+        ui->Items->SetRowCount(0);
+    }
     std::optional<RegistroTotales> Hoy() const
     {
         for (const RegistroTotales& r : w->MDtotales.Registros())
@@ -214,6 +271,7 @@ TEST_F(Documentos, EnterInThePluBoxFillsTheItemFromTheCatalogue)
         EXPECT_EQ(ui->edCantidad->text(), QStringLiteral("3"));
         EXPECT_EQ(FilaProducto, 4);
         EXPECT_EQ(QApplication::focusWidget(), ui->edCantidad);
+        EXPECT_EQ(ui->edCantidad->selectedText(), QStringLiteral("3"));
     }
     // Not found: the exact text, untrimmed; nothing changes.
     for (const QString& plu : {QStringLiteral("155"), QStringLiteral(" 5"), QString()}) {
@@ -237,6 +295,9 @@ TEST_F(Documentos, EnterInThePluBoxFillsTheItemFromTheCatalogue)
 TEST_F(Documentos, EnterWalksTheEntryLineAndTheNextEnterPrints)
 {
     MostrarVentana();
+    // What an earlier item left in the boxes: each Enter selects the box it
+    // moves to, so what is typed replaces it ("2", not "12").
+    Entrada(QString(), QStringLiteral("1"), QStringLiteral("9"), QStringLiteral("12"));
     ui->edItem->setFocus();
     QTest::keyClicks(ui->edItem, QStringLiteral("Pan"));
     QTest::keyClick(ui->edItem, Qt::Key_Return);
@@ -247,6 +308,7 @@ TEST_F(Documentos, EnterWalksTheEntryLineAndTheNextEnterPrints)
     QTest::keyClicks(ui->edPrecio, QStringLiteral("1,5"));
     QTest::keyClick(ui->edPrecio, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), ui->edImpuesto);
+    QTest::keyClicks(ui->edImpuesto, QStringLiteral("12"));
     QTest::keyClick(ui->edImpuesto, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), ui->precio);
     EXPECT_TRUE(Enviados().isEmpty());
@@ -360,6 +422,16 @@ TEST_F(Documentos, F7TakesStockOnlyFromTheProductTheEntryLineCameFrom)
     w->precioClick();
     EXPECT_EQ(existencias(), (QStringList{"8", "9"}));
 
+    // Another description or PLU typed over the product: it is no longer
+    // what F7 prints, so it gives no stock.
+    for (QLineEdit* tecleado : {ui->edItem, ui->edPLU}) {
+        QTest::mouseClick(ui->btp1, Qt::LeftButton);
+        QTest::keyClicks(tecleado, QStringLiteral("Libre uno"));
+        ui->edCantidad->setText(QStringLiteral("1"));
+        w->precioClick();
+        EXPECT_EQ(existencias(), (QStringList{"8", "9"})) << tecleado->objectName().toStdString();
+    }
+
     // A grid row copied into the entry line: no catalogue row.
     ui->Items->SetRow(0);
     w->ItemsClick();
@@ -367,13 +439,16 @@ TEST_F(Documentos, F7TakesStockOnlyFromTheProductTheEntryLineCameFrom)
     w->precioClick();
     EXPECT_EQ(existencias(), (QStringList{"8", "9"}));
 
-    // A document's row loop leaves the entry line on a grid row too.
+    // A document's row loop leaves the entry line on a grid row too (the
+    // invoice the F7 lines opened goes on with the row not yet printed).
     w->edPLUKeyUp(enter, Qt::NoModifier);
+    Fila(QStringLiteral("Suelto"), QStringLiteral("1"), QStringLiteral("1"));
     ResponderCliente();
-    w->Button7Click();
+    w->Button6Click();
+    EXPECT_EQ(ui->edItem->text(), QStringLiteral("Suelto"));
     w->precioClick();
     EXPECT_EQ(existencias(), (QStringList{"8", "9"}));
-    EXPECT_TRUE(kit::MensajesCapturados().isEmpty()) << kit::MensajesCapturados().join('\n').toStdString();
+    EXPECT_EQ(kit::MensajesCapturados().size(), 1) << "only that the invoice has no customer data";
 }
 
 // Stock and line amounts are written back in the locale's general form: its
@@ -394,7 +469,7 @@ TEST_F(Documentos, StockAndTicketAmountsFollowTheLocale)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.localidad);
         UsarLocalidad(QLocale(QString::fromLatin1(c.localidad)));
-        ui->Items->SetRowCount(0);
+        SinDocumento();
         Producto(3, "4", "Pan", c.precio, "12", "2000");
         ui->edPLU->setText(QStringLiteral("4"));
         int enter = Qt::Key_Return;
@@ -426,7 +501,9 @@ TEST_F(Documentos, ARefusedLineShowsTheMessageAndChangesNothingElse)
     Marcar();
     w->precioClick();
     EXPECT_EQ(kit::MensajesCapturados(), QStringList{MensajeRechazo});
-    EXPECT_EQ(Llamadas().size(), 1) << "no status request";
+    // The printer was asked what it holds before the first line; nothing after the refusal.
+    EXPECT_EQ(Llamadas(), (QStringList{"Upload:S2|S2.txt",
+                                       "Send:" + comandos::lineaVenta("Agua", "A", 1, 1)}));
     EXPECT_EQ(ui->Items->RowCount(), 0);
     EXPECT_EQ(Existencia(0), QStringLiteral("10"));
     EXPECT_EQ(ui->ltotal->text(), QStringLiteral("   14,00"));
@@ -481,33 +558,54 @@ TEST_F(Documentos, EntryLineFailuresStopWithTheLampOn)
         ui->edlisto->SetActive(false);
         Entrada(QStringLiteral("Agua"), cantidad, precio);
         Marcar();
-        Manejar([&] { w->precioClick(); });
+        Atender([&] { w->precioClick(); });
         EXPECT_TRUE(Llamadas().isEmpty());
         EXPECT_EQ(kit::MensajesCapturados().size(), 1);
         EXPECT_TRUE(ui->edlisto->Active());
     }
 
-    // "S2.txt" missing after an accepted line: no row, no stock.
+    // "S2.txt" missing when F7 asks what the printer holds: nothing is sent.
     kit::LimpiarMensajes();
     Entrada(QStringLiteral("Agua"), QStringLiteral("1"), QStringLiteral("1"));
     FProductos->NGPLU()->SetCells(4, 0, QStringLiteral("4"));
     impresora_.escribeS2 = false;
     Marcar();
-    Manejar([&] { w->precioClick(); });
-    impresora_.escribeS2 = true;
-    EXPECT_EQ(Enviados().size(), 1);
+    Atender([&] { w->precioClick(); });
+    EXPECT_TRUE(Enviados().isEmpty());
     EXPECT_EQ(kit::MensajesCapturados().size(), 1);
     EXPECT_TRUE(kit::MensajesCapturados().value(0).contains(QStringLiteral("S2.txt")));
     EXPECT_EQ(ui->Items->RowCount(), 0);
     EXPECT_EQ(Existencia(0), QStringLiteral("4"));
+
+    // No answer to the status request after a line the printer took: the
+    // line is on the printer, so its row joins the sale and the stock goes
+    // down; then the message, and the old "S2.txt" is not read.
+    impresora_.escribeS2 = true;
+    w->precioClick();
+    ASSERT_EQ(ui->Items->RowCount(), 1);
+    kit::LimpiarMensajes();
+    ui->ltotal->setText(QStringLiteral("visto"));
+    impresora_.estadosSinRespuesta = true;
+    Marcar();
+    Atender([&] { w->precioClick(); });
+    impresora_.estadosSinRespuesta = false;
+    EXPECT_EQ(Enviados().size(), 1);
+    EXPECT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_TRUE(kit::MensajesCapturados().value(0).startsWith(
+        QStringLiteral("La impresora no respondió a la consulta de estado S2")))
+        << kit::MensajesCapturados().value(0).toStdString();
+    EXPECT_EQ(ui->ltotal->text(), QStringLiteral("visto"));
+    EXPECT_EQ(ui->Items->RowCount(), 2);
+    EXPECT_EQ(w->Marca(1), TFMainFactura::MarcaFila::Impresa);
+    EXPECT_EQ(Existencia(0), QStringLiteral("2"));
     EXPECT_TRUE(ui->edlisto->Active());
 
     // A stock that is not a number: the row is there, the cell keeps its text.
     kit::LimpiarMensajes();
     FProductos->NGPLU()->SetCells(4, 0, QStringLiteral("muchos"));
-    Manejar([&] { w->precioClick(); });
+    Atender([&] { w->precioClick(); });
     EXPECT_EQ(kit::MensajesCapturados().size(), 1);
-    EXPECT_EQ(ui->Items->RowCount(), 1);
+    EXPECT_EQ(ui->Items->RowCount(), 3);
     EXPECT_EQ(Existencia(0), QStringLiteral("muchos"));
     EXPECT_TRUE(ui->edlisto->Active());
 }
@@ -526,6 +624,7 @@ TEST_F(Documentos, AnInvoicePrintsCustomerRowsAndPaymentInOrderAndEmptiesTheGrid
     QTest::keyClick(ui->edItem, Qt::Key_F5);
 
     const QStringList esperadas = {
+        "Upload:S2|S2.txt",
         LineaCliente(1, QStringLiteral("Nombre: Ana Díaz")),
         LineaCliente(2, QStringLiteral("RIF:V-1234")),
         LineaCliente(3, QStringLiteral("Direccion:Caracas")),
@@ -571,8 +670,10 @@ TEST_F(Documentos, ACreditNoteSendsItsReferenceAndReturnLinesAndKeepsTheRows)
     ResponderCliente({"Ana", "V-1", "Caracas", "555", "00000042"});
     QTest::keyClick(ui->edItem, Qt::Key_F6);
 
-    const QStringList llamadas = Llamadas();
+    // The printer is asked first what it holds.
+    const QStringList llamadas = Llamadas().mid(1);
     ASSERT_GE(llamadas.size(), 7);
+    EXPECT_EQ(Llamadas().value(0), "Upload:S2|S2.txt");
     EXPECT_EQ(llamadas[3], LineaCliente(4, QStringLiteral("Telefono:555")));
     EXPECT_EQ(llamadas[4], "Send:i05Factura: 00000042 Impresora: ZPA0000001 ");
     EXPECT_EQ(llamadas[5], "Upload:S2|S2.txt");
@@ -680,7 +781,7 @@ TEST_F(Documentos, ARowThatDoesNotParseEndsTheDocumentBeforeThePayment)
     impresora_.debido = 1400;
     ResponderCliente();
     Marcar();
-    Manejar([&] { w->Button6Click(); });
+    Atender([&] { w->Button6Click(); });
     EXPECT_EQ(kit::MensajesCapturados().size(), 1);
     EXPECT_FALSE(Llamadas().contains("Send:3"));
     EXPECT_FALSE(Enviados().contains(comandos::lineaVenta("Te", "A", 2, 1)));
@@ -706,17 +807,18 @@ TEST_F(Documentos, AStatusRefreshThatFailsEndsTheDocumentAtItsStep)
     const QString cafe = "Send:" + comandos::lineaVenta("Cafe", "A", 12.5, 1);
     const QString s2 = QStringLiteral("Upload:S2|S2.txt");
     const Caso casos[] = {
-        {"after the customer lines", false, 0,
+        {"before anything is sent", false, 0, {s2}, false, false},
+        {"after the customer lines", false, 1,
          {LineaCliente(4, QStringLiteral("Telefono.:")), s2}, true, false},
-        {"after the reference line", true, 0,
+        {"after the reference line", true, 1,
          {"Send:i05Factura:  Impresora: ZPA0000001" + QString(9, u' '), s2}, true, false},
-        {"after the first row", false, 1, {s2, cafe, s2}, true, true},
-        {"after the first payment", false, 3,
+        {"after the first row", false, 2, {s2, cafe, s2}, true, true},
+        {"after the first payment", false, 4,
          {s2, "Send:3", "Send:201000000002500", s2}, false, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.donde);
-        ui->Items->SetRowCount(0);
+        SinDocumento();
         Fila(QStringLiteral("Cafe"), QStringLiteral("1"), QStringLiteral("12,50"));
         Fila(QStringLiteral("Torta"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("10"));
         SubtotalVenta = 22.5;
@@ -725,9 +827,11 @@ TEST_F(Documentos, AStatusRefreshThatFailsEndsTheDocumentAtItsStep)
         impresora_.debido = 2500;
         impresora_.s2Validos = c.s2Validos;
         kit::LimpiarMensajes();
-        ResponderCliente();
+        // The customer form shows only after the printer's first answer.
+        if (c.s2Validos > 0)
+            ResponderCliente();
         Marcar();
-        Manejar([&] {
+        Atender([&] {
             if (c.notaCredito)
                 w->Button7Click();
             else
@@ -745,6 +849,168 @@ TEST_F(Documentos, AStatusRefreshThatFailsEndsTheDocumentAtItsStep)
         EXPECT_FALSE(Hoy().has_value());
         EXPECT_FALSE(QFile::exists(Ruta("Totales.txt")));
     }
+}
+
+// ------------------------------------------------- the printer's document
+
+// A status request that wrote no answer is never read from an old file:
+// the document ends with a message that says why, before anything else.
+TEST_F(Documentos, AStatusRequestWithoutAnswerSaysWhyAndReadsNoOldFile)
+{
+    struct Caso {
+        const char* nombre;
+        bool sinRespuesta;
+        int estado;
+        int error;
+        QString dice;
+    };
+    const Caso casos[] = {
+        {"no answer", true, 100, 101,
+         QStringLiteral("La impresora no respondió a la consulta de estado S2: no se sabe en qué "
+                        "estado quedó su documento")},
+        {"refused", false, 0, 90, QStringLiteral("La impresora rechazó la consulta de estado S2 (error 90)")},
+        {"file not written", false, 0, 104,
+         QStringLiteral("La respuesta de la impresora a S2 no se pudo guardar en S2.txt")},
+    };
+    Fila(QStringLiteral("Cafe"), QStringLiteral("1"), QStringLiteral("12,50"));
+    Entrada(QStringLiteral("Agua"), QStringLiteral("1"), QStringLiteral("1"));
+    kit::Escribir(Ruta("S2.txt"), RespuestaS2(0, 999999, 0, 0));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        kit::LimpiarMensajes();
+        impresora_.estadosSinRespuesta = c.sinRespuesta;
+        impresora_.resultadoEstado = false;
+        impresora_.estadoDevuelto = c.estado;
+        impresora_.errorDevuelto = c.error;
+        ui->ltotal->setText(QStringLiteral("antes"));
+        Marcar();
+        for (const auto& accion : {std::function<void()>([&] { w->Button6Click(); }),
+                                   std::function<void()>([&] { w->precioClick(); })})
+            Atender(accion);
+        EXPECT_EQ(Llamadas(), (QStringList{"Upload:S2|S2.txt", "Upload:S2|S2.txt"}))
+            << "F5 and F7 ask and send nothing";
+        ASSERT_EQ(kit::MensajesCapturados().size(), 2);
+        for (const QString& m : kit::MensajesCapturados())
+            EXPECT_TRUE(m.startsWith(c.dice)) << m.toStdString();
+        EXPECT_TRUE(kit::MensajesCapturados()[0].endsWith(
+            QStringLiteral("No se sumó nada a los totales del día.")));
+        EXPECT_EQ(ui->ltotal->text(), QStringLiteral("antes"));
+        EXPECT_EQ(ui->Items->RowCount(), 1);
+        EXPECT_FALSE(Hoy().has_value());
+    }
+}
+
+// A row's mark goes with the row: "Eliminar" of a printed row leaves the
+// others as they were, and the document prints only the rows not on it.
+// What is on the printer cannot be edited in the grid.
+TEST_F(Documentos, TheMarkOfAPrintedRowFollowsItsRow)
+{
+    impresora_.debido = 1400;
+    Entrada(QStringLiteral("Agua"), QStringLiteral("1"), QStringLiteral("1"));
+    w->precioClick();
+    Fila(QStringLiteral("Pan"), QStringLiteral("1"), QStringLiteral("2"));
+    Entrada(QStringLiteral("Te"), QStringLiteral("1"), QStringLiteral("3"));
+    w->precioClick();
+    Fila(QStringLiteral("Queso"), QStringLiteral("1"), QStringLiteral("4"));
+    using M = TFMainFactura::MarcaFila;
+    ASSERT_EQ(ui->Items->RowCount(), 4);
+    EXPECT_EQ((QList<M>{w->Marca(0), w->Marca(1), w->Marca(2), w->Marca(3)}),
+              (QList<M>{M::Impresa, M::Ninguna, M::Impresa, M::Ninguna}));
+    EXPECT_FALSE(ui->Items->item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(ui->Items->item(1, 1)->flags() & Qt::ItemIsEditable);
+
+    // A row not yet printed goes, and the marks move with their rows.
+    ui->Items->SetRow(1);
+    w->ItemsClick();
+    w->bteliminarClick();
+    EXPECT_EQ((QList<M>{w->Marca(0), w->Marca(1), w->Marca(2)}),
+              (QList<M>{M::Impresa, M::Impresa, M::Ninguna}));
+    EXPECT_EQ(ui->Items->Cells(0, 1), QStringLiteral("Te"));
+    // A printed row stays: the printer bills it whatever the grid shows, and
+    // a rate button leaves the rate it was billed at.
+    ui->Items->SetRow(0);
+    w->ItemsClick();
+    Atender([&] { w->bteliminarClick(); });
+    EXPECT_EQ(ui->Items->RowCount(), 3);
+    EXPECT_FALSE(ui->bteliminar->isEnabled());
+    ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_TRUE(kit::MensajesCapturados()[0].startsWith(QStringLiteral("Esta fila ya está")));
+    QTest::mouseClick(ui->bt10, Qt::LeftButton);
+    EXPECT_EQ((QStringList{ui->Items->Cells(3, 0), ui->Items->Cells(3, 1), ui->Items->Cells(3, 2)}),
+              (QStringList{"12", "12", "10"}));
+
+    ResponderCliente();
+    Marcar();
+    w->Button6Click();
+    const QList<QByteArray> filas = Enviados().mid(4, 1);
+    EXPECT_EQ(filas, QList<QByteArray>{comandos::lineaVenta("Queso", "B", 4, 1)});
+    EXPECT_FALSE(Enviados().contains(comandos::lineaVenta("Te", "A", 3, 1)));
+    EXPECT_FALSE(Enviados().contains(comandos::lineaVenta("Agua", "A", 1, 1)));
+    EXPECT_EQ(ui->Items->RowCount(), 0);
+    EXPECT_TRUE(Hoy().has_value());
+}
+
+// After "Nueva venta" the document the F7 lines opened belongs to no sale
+// on screen: F7 does not print into it, and F5 finishes it as it stands
+// before the new sale, without the customer form.
+TEST_F(Documentos, AnF7DocumentWhoseSaleLeftTheGridIsFinishedAlone)
+{
+    impresora_.debido = 1120;
+    Entrada(QStringLiteral("Agua"), QStringLiteral("1"), QStringLiteral("10"));
+    w->precioClick();
+    w->Button8Click();
+    Fila(QStringLiteral("Pan"), QStringLiteral("1"), QStringLiteral("2"));
+    Marcar();
+    Atender([&] { w->precioClick(); });
+    EXPECT_TRUE(Enviados().isEmpty());
+    ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_EQ(kit::MensajesCapturados()[0],
+              QStringLiteral("Hay una factura 00000001 abierta en la impresora. Termínela con F5 o F6 "
+                             "antes de imprimir otra cosa."));
+
+    kit::LimpiarMensajes();
+    kit::CerradorDeModales cerrador;
+    w->Button6Click();
+    EXPECT_TRUE(cerrador.abiertos.isEmpty());
+    EXPECT_EQ(Enviados(), (QList<QByteArray>{"3", "201000000001120", "3", "201000000000000"}));
+    ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_EQ(kit::MensajesCapturados()[0],
+              QStringLiteral("La factura 00000001 había quedado abierta en la impresora: se terminó "
+                             "con el pago de 11,20 y se sumó a los totales del día. Las filas que "
+                             "siguen en la rejilla no están en ella: pulse F5 o F6 para imprimirlas."));
+    EXPECT_DOUBLE_EQ(Hoy()->Total1, 1.12 * 11.2);
+    EXPECT_EQ(ui->Items->RowCount(), 1);
+    EXPECT_EQ(ui->Items->Cells(0, 0), QStringLiteral("Pan"));
+}
+
+// A credit note left open is finished like an invoice, and keeps its rows
+// in the grid, no longer marked, as a credit note that ran through does.
+TEST_F(Documentos, ACreditNoteLeftOpenIsFinishedAndKeepsItsRows)
+{
+    Fila(QStringLiteral("Cafe"), QStringLiteral("1"), QStringLiteral("12,50"));
+    impresora_.debido = 1400;
+    impresora_.tomaPagos = false;
+    ResponderCliente();
+    Atender([&] { w->Button7Click(); });
+    ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_TRUE(kit::MensajesCapturados()[0].contains(QStringLiteral("pulse F5 o F6 para terminarlo")));
+    EXPECT_EQ(w->Marca(0), TFMainFactura::MarcaFila::Impresa);
+    EXPECT_EQ(impresora_.clase, 2);
+
+    kit::LimpiarMensajes();
+    impresora_.tomaPagos = true;
+    Marcar();
+    w->Button6Click();  // either key finishes it
+    EXPECT_FALSE(Enviados().contains(comandos::lineaDevolucion("Cafe", "A", 12.5, -1)));
+    ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_TRUE(kit::MensajesCapturados()[0].startsWith(
+        QStringLiteral("La nota de crédito 00000001 había quedado abierta")))
+        << kit::MensajesCapturados()[0].toStdString();
+    EXPECT_EQ(impresora_.clase, 0);
+    EXPECT_DOUBLE_EQ(Hoy()->Total1, 1.12 * 14);
+    ASSERT_EQ(ui->Items->RowCount(), 1);
+    EXPECT_EQ(w->Marca(0), TFMainFactura::MarcaFila::Ninguna);
+    EXPECT_TRUE(ui->Items->item(0, 0)->flags() & Qt::ItemIsEditable);
 }
 
 // ---------------------------------------------------------------- payment
@@ -806,7 +1072,7 @@ TEST_F(Documentos, AShownTotalThatDoesNotParseStopsBeforeAnythingIsSent)
     ui->ledFacturando->SetActive(true);
     ui->ltotal->setText(QStringLiteral("total"));
     Marcar();
-    Manejar([&] { w->btTotalizarClick(); });
+    Atender([&] { w->btTotalizarClick(); });
     EXPECT_TRUE(Llamadas().isEmpty());
     EXPECT_EQ(kit::MensajesCapturados().size(), 1);
     EXPECT_TRUE(ui->ledFacturando->Active());
@@ -834,7 +1100,7 @@ TEST_F(Documentos, APaymentThePrinterDoesNotTakeEndsTheDocumentWithAMessage)
     impresora_.tomaPagos = false;
     ResponderCliente();
     Marcar();
-    Manejar([&] { w->Button6Click(); });
+    Atender([&] { w->Button6Click(); });
     const QStringList llamadas = Llamadas();
     EXPECT_EQ(llamadas.count("Send:3"), 1);
     EXPECT_EQ(llamadas.last(), "Upload:S2|S2.txt");
@@ -854,7 +1120,7 @@ TEST_F(Documentos, APaymentThePrinterDoesNotTakeEndsTheDocumentWithAMessage)
     impresora_.maximoPorPago = 1;
     ui->ltotal->setText(QStringLiteral("   28,00"));
     Marcar();
-    Manejar([&] { w->btTotalizarClick(); });
+    Atender([&] { w->btTotalizarClick(); });
     EXPECT_EQ(Enviados().count("3"), 10);
     EXPECT_EQ(kit::MensajesCapturados().size(), 1);
     EXPECT_FALSE(ui->ledFacturando->Active());
@@ -917,7 +1183,7 @@ TEST_F(Documentos, ARowThatDoesNotParseStopsTheTicketBeforeItsEnd)
     SubtotalVenta = 10;
     ResponderCliente();
     Marcar();
-    Manejar([&] { w->btCocinaClick(); });
+    Atender([&] { w->btCocinaClick(); });
     EXPECT_EQ(Enviados().size(), 2);
     EXPECT_FALSE(Enviados().contains("810"));
     EXPECT_EQ(kit::MensajesCapturados().size(), 1);

@@ -48,17 +48,6 @@ inline void ResponderCliente(const DatosCliente& d = {})
     });
 }
 
-// Runs a handler as an event would: an error ends it and its text is
-// recorded by the application's handler.
-inline void Manejar(const std::function<void()>& manejador)
-{
-    try {
-        manejador();
-    } catch (...) {
-        Aplicacion::MostrarError(std::current_exception());
-    }
-}
-
 inline const QString MensajeRechazo = QStringLiteral("La impresora rechazó el dato, Favor revisar");
 
 }  // namespace documentos

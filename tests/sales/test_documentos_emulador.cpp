@@ -3,99 +3,19 @@
 // and a credit note from the product buttons, a typed item, a kitchen ticket
 // with the X and Z reports, and a row the printer refuses.
 
-#include "test_documentos_comun.h"
+#include "DocumentosEmulador.h"
 
-#include "BotonTexto.h"
 #include "Comandos.h"
-#include "FiscalEngine.h"
 #include "RejillaTexto.h"
-#include "ServidorSerie.h"
 #include "TablaTotales.h"
 #include "TextoArchivo.h"
-#include "UMainMorvalin.h"
 #include "Uproductos.h"
-#include "ui_UMainMorvalin.h"
 
 #include <QRegularExpression>
-
-#include <memory>
 
 namespace {
 
 using namespace documentos;
-
-class DocumentosEmulador : public kit::FixtureVentas {
-protected:
-    bool FormulariosAlInicio() const override { return false; }
-
-    // A small catalogue and its first department, the emulator on COM1, and
-    // the window shown: its start-up work finds the printer.
-    void SetUp() override
-    {
-        kit::FixtureVentas::SetUp();
-        kit::Escribir(Ruta("productos.txt"),
-                      kit::Lineas({"1\tCafe\t12,50\t12\t20\tComida\t",
-                                   "2\tTorta\t10\t10\t5\tComida\t"}));
-        kit::Escribir(Ruta("departamentos.txt"),
-                      kit::Lineas({"Comida", "Bebidas", "Licores", "Postres", "1,2", "", "", ""}));
-        emulador_ = std::make_unique<kit::Emulador>(dir.path(), 1, [this](fpemu::Opciones& o) {
-            o.rechazarTexto = rechazar_;
-        });
-        CrearFormularios();
-        w = Ventana();
-        ui = w->ui;
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        ASSERT_EQ(ui->puerto->text(), QStringLiteral("COM1"));
-        ASSERT_EQ(ui->limp->text(), QStringLiteral("ZPA0000001"));
-        ASSERT_TRUE(kit::MensajesCapturados().isEmpty())
-            << kit::MensajesCapturados().join('\n').toStdString();
-        marca_ = emulador_->comandos().size();
-    }
-    void TearDown() override
-    {
-        emulador_.reset();
-        kit::FixtureVentas::TearDown();
-    }
-
-    // What the printer received since the window's start-up, from its raw log.
-    QList<QByteArray> Recibidos() const { return emulador_->comandos().mid(marca_); }
-    QString Diario() const { return texto::deAnsi(kit::Leer(emulador_->diario())); }
-    template <typename F>
-    auto Motor(F f)
-    {
-        decltype(f(emulador_->motor())) r{};
-        emulador_->servidor().conMotor([&](fpemu::FiscalEngine& m) { r = f(m); });
-        return r;
-    }
-
-    // "Comida", then its first two products: Cafe 12,50 at 12 % and Torta 10 at 10 %.
-    void VenderDosProductos()
-    {
-        QTest::mouseClick(ui->btd1, Qt::LeftButton);
-        ASSERT_EQ(ui->btp1->text(), QStringLiteral("Cafe"));
-        ASSERT_EQ(ui->btp2->text(), QStringLiteral("Torta"));
-        QTest::mouseClick(ui->btp1, Qt::LeftButton);
-        QTest::mouseClick(ui->btp2, Qt::LeftButton);
-        ASSERT_EQ(ui->Items->RowCount(), 2);
-    }
-
-    TFMainFactura* w = nullptr;
-    Ui::TFMainFactura* ui = nullptr;
-    QByteArray rechazar_;  // a command text the printer refuses, set before SetUp
-
-private:
-    std::unique_ptr<kit::Emulador> emulador_;
-    qsizetype marca_ = 0;
-};
-
-const QByteArray LineaCafe = comandos::lineaVenta("Cafe", "A", 12.5, 1);
-const QByteArray LineaTorta = comandos::lineaVenta("Torta", "B", 10, 1);
-
-QByteArray Cliente(int n, const QByteArray& texto)
-{
-    return "i0" + QByteArray::number(n) + texto.leftJustified(40, ' ');
-}
 
 TEST_F(DocumentosEmulador, AnInvoiceOfTwoProductsIsPrintedPaidAndPosted)
 {
@@ -106,6 +26,7 @@ TEST_F(DocumentosEmulador, AnInvoiceOfTwoProductsIsPrintedPaidAndPosted)
 
     // 22,50 plus 1,50 and 1,00 of tax: 25,00 due, paid whole, then 0.
     EXPECT_EQ(Recibidos(), (QList<QByteArray>{
+                               "S2",
                                Cliente(1, "Nombre: Ana Diaz"),
                                Cliente(2, "RIF:V-12345678"),
                                Cliente(3, "Direccion:Caracas"),
@@ -139,6 +60,7 @@ TEST_F(DocumentosEmulador, TheSameSaleAsACreditNoteReturnsTheRowsAndKeepsThem)
     QTest::keyClick(ui->Items, Qt::Key_F6);
 
     EXPECT_EQ(Recibidos(), (QList<QByteArray>{
+                               "S2",
                                Cliente(1, "Nombre: Ana Diaz"),
                                Cliente(2, "RIF:V-12345678"),
                                Cliente(3, "Direccion:Caracas"),
@@ -167,7 +89,9 @@ TEST_F(DocumentosEmulador, ATypedItemPrintedWithF7LowersTheStockOfTheLookedUpPro
     QTest::keyClicks(ui->edCantidad, QStringLiteral("2"));
     QTest::keyClick(ui->edCantidad, Qt::Key_F7);
 
-    EXPECT_EQ(Recibidos(), (QList<QByteArray>{comandos::lineaVenta("Torta", "B", 10, 2), "S2"}));
+    // The printer is asked first whether a document is open on it.
+    EXPECT_EQ(Recibidos(),
+              (QList<QByteArray>{"S2", comandos::lineaVenta("Torta", "B", 10, 2), "S2"}));
     EXPECT_EQ(FProductos->NGPLU()->Cells(4, 1), QStringLiteral("3"));
     EXPECT_EQ(ui->Items->RowCount(), 1);
     EXPECT_EQ(ui->ltotal->text(), QStringLiteral("   22,00"));
@@ -219,11 +143,11 @@ TEST_F(DocumentosEmuladorRechazo, ARefusedRowShowsTheMessageAndTheRestPrints)
 
     EXPECT_EQ(kit::MensajesCapturados(), QStringList{MensajeRechazo});
     const QList<QByteArray> recibidos = Recibidos();
-    ASSERT_EQ(recibidos.size(), 17);
-    EXPECT_EQ(recibidos.mid(4, 6),
+    ASSERT_EQ(recibidos.size(), 18);
+    EXPECT_EQ(recibidos.mid(5, 6),
               (QList<QByteArray>{"S2", LineaCafe, "S2", LineaTorta, LineaCafe, "S2"}));
     // Two coffees: 25,00 and 3,00 of tax.
-    EXPECT_EQ(recibidos.mid(10, 2), (QList<QByteArray>{"3", "201000000002800"}));
+    EXPECT_EQ(recibidos.mid(11, 2), (QList<QByteArray>{"3", "201000000002800"}));
     EXPECT_EQ(Motor([](fpemu::FiscalEngine& m) { return m.ultimaFactura(); }), 1);
     EXPECT_TRUE(Diario().contains(QRegularExpression(QStringLiteral("\nTOTAL +28,00\n"))));
     EXPECT_EQ(ui->Items->RowCount(), 0);

@@ -26,6 +26,8 @@ protected:
         Control<QLineEdit>("edCantidad")->setText(QStringLiteral("1"));
         Control<QLineEdit>("edPrecio")->setText(QStringLiteral("10"));
         Control<QLineEdit>("edImpuesto")->setText(QStringLiteral("12"));
+        // A printer with nothing open: the document keys and F7 ask it first.
+        impresora.respuestas["S2"] = kit::S2SinDocumento();
     }
 
     // The sale line that F7 sends for the entry line of SetUp.

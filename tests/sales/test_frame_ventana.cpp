@@ -404,9 +404,10 @@ TEST_F(VentanaPrincipal, ValueLabelsAreWhiteOnTheSapphireGround)
     }
 }
 
-// The picture of the window for the documentation, saved in the build tree:
-// the sample catalogue and departments, a printer that answers, the first
-// department chosen and two products in the sale.
+// The picture of the window for the documentation (docs/main-window.png is a
+// copy), saved in the build tree: the sample catalogue and departments, the
+// start-up work done against the emulator, the first department chosen and two
+// products in the sale.
 class Captura : public VentanaPrincipal {
 protected:
     bool FormulariosAlInicio() const override { return false; }
@@ -417,15 +418,13 @@ TEST_F(Captura, MainWindowWithTheSampleData)
     for (const char* archivo : {"productos.txt", "departamentos.txt"})
         ASSERT_TRUE(QFile::copy(QStringLiteral(FUENTES_DIR "/samples/") + QLatin1String(archivo),
                                 Ruta(QLatin1String(archivo))));
-    impresora.puertosQueAbren = {"COM3"};
-    impresora.puertosConImpresora = {"COM3"};
-    QByteArray s1(100, '0');
-    s1.replace(66, 10, "ZPA0000001");
-    impresora.respuestas["S1"] = s1;
-    impresora.respuestas["S2"] = QByteArray(70, '0');
+    kit::Emulador emulador(dir.path());
     CrearFormularios();
     ASSERT_TRUE(programa::AplicarEstilo(programa::EstiloVisual));
     Mostrar();
+    ASSERT_TRUE(kit::MensajesCapturados().isEmpty())
+        << kit::MensajesCapturados().join('\n').toStdString();
+    ASSERT_EQ(Control<QLineEdit>("puerto")->text(), QStringLiteral("COM3"));
     QTest::mouseClick(Control<QPushButton>("btd1"), Qt::LeftButton);
     QTest::mouseClick(Control<QPushButton>("btp1"), Qt::LeftButton);
     QTest::mouseClick(Control<QPushButton>("btp6"), Qt::LeftButton);

@@ -202,7 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // empty PLU cell matches it.
                       CasoNoEntero{"EmptyPLU", QString(), "20", 2},
                       // No group separators in a PLU number.
-                      CasoNoEntero{"Grouped", QStringLiteral("1.000"), "20,1.000,22", 2}),
+                      CasoNoEntero{"Grouped", QStringLiteral("1.000"), "20,1.000,22", 2},
+                      // A blank after the digits: the button would show one
+                      // product and sell another ("7 " and "7").
+                      CasoNoEntero{"TrailingBlank", QStringLiteral("7 "), "20,7 ,22", 2}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace

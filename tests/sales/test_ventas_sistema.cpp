@@ -356,7 +356,7 @@ TEST_F(Sistema, TheFormHasItsControlsInPlace)
         auto* rotulo = f->findChild<QLabel*>(QStringLiteral("Label%1").arg(8 + d));
         ASSERT_NE(rotulo, nullptr);
         EXPECT_EQ(rotulo->text(), rotulos[d]);
-        EXPECT_EQ(rotulo->x(), 42);
+        EXPECT_EQ(rotulo->pos(), QPoint(42, y)) << "Label" << 8 + d;
         auto* nombre = f->findChild<QLineEdit*>(QString::fromLatin1(Edits[d]));
         auto* lista = f->findChild<QLineEdit*>(QString::fromLatin1(Edits[4 + d]));
         EXPECT_EQ(nombre->geometry(), QRect(152, y, 201, 25)) << Edits[d];

@@ -1,0 +1,85 @@
+#pragma once
+// What the till knows of the fiscal document (invoice or credit note) open on
+// the printer, so that every grid row is billed once: the rows already on
+// it, a document that ended before its posting, a line whose fate no answer
+// told. Only logic lives here; the main window keeps one of these, and its
+// rows carry their own marks in the grid.
+
+#include <QString>
+#include <QtGlobal>
+
+enum class ClaseDocumento { Ninguna, Factura, NotaCredito };
+
+// "factura" / "nota de crédito", for the cashier's messages.
+QString NombreDocumento(ClaseDocumento clase);
+
+// The printer's open document as an "S2" answer shows it.
+struct EstadoS2 {
+    int estado = 0;  // the printer's status code
+    ClaseDocumento clase = ClaseDocumento::Ninguna;
+    int lineas = 0;
+    qint64 numero = 0;   // the number the document carries
+    qint64 subtotal = 0;  // hundredths
+    qint64 impuesto = 0;  // hundredths
+
+    bool Abierto() const { return clase != ClaseDocumento::Ninguna; }
+    // The document's whole amount, whatever was paid of it.
+    qint64 Total() const { return subtotal + impuesto; }
+
+    // Reads the answer text of "S2". Throws Error naming a field that is not
+    // a number or a document kind it does not know.
+    static EstadoS2 Leer(const QString& respuesta);
+};
+
+// The last number the printer gave to a kind of document, from an "S1" answer.
+qint64 UltimoNumeroS1(const QString& respuesta, ClaseDocumento clase);
+
+class TDocumentoImpresora {
+public:
+    // Nothing known: no document of this till is open on the printer.
+    bool Conocido() const { return clase != ClaseDocumento::Ninguna; }
+
+    ClaseDocumento clase = ClaseDocumento::Ninguna;
+    // Left open: the document ended before its posting, or was found open on
+    // the printer without this sale's rows having opened it. It is finished
+    // as it stands; nothing more is printed into it.
+    bool dejado = false;
+    qint64 numero = 0;   // the number it carries; 0 while not known
+    int lineas = 0;      // lines known to be on it
+    bool incierta = false;  // one more line went out and no answer came
+    qint64 total = 0;    // hundredths, as the printer last showed it
+
+    // What to do with the printer's document when a document key is pressed.
+    enum class Caso {
+        Nuevo,      // nothing open: print a new document
+        Seguir,     // this sale's own document: go on printing into it
+        Terminar,   // a document left open (ours, or found there): pay it, post it
+        Consultar,  // ours is no longer open: ask S1 whether it was closed
+        Perdido,    // ours is no longer open and cannot have been closed: forget it
+        Cerrado,    // after Consultar: ours was closed meanwhile
+    };
+    // `ventaPresente`: the grid still holds a row that went onto the document
+    // (printed or without answer); without one the document belongs to no
+    // sale on screen any more and is finished like one left open.
+    Caso Decidir(const EstadoS2& impresora, bool ventaPresente) const;
+    // After Consultar: whether the printer's counter of its kind reached it.
+    bool CerradoSegun(qint64 ultimoNumero) const;
+
+    // Takes over a document found open on the printer, as left open.
+    void Adoptar(const EstadoS2& impresora);
+    // A line the printer took, or one it did not answer.
+    void LineaAceptada(ClaseDocumento deLaLinea);
+    void LineaSinRespuesta(ClaseDocumento deLaLinea);
+    // Whether the line without answer is on the printer after all: the
+    // printer holds more lines than were known. Clears the doubt.
+    bool ResolverIncierta(const EstadoS2& impresora);
+    // The figures of a fresh "S2" answer, while it shows this document.
+    void Actualizar(const EstadoS2& impresora);
+    void Olvidar() { *this = TDocumentoImpresora(); }
+
+    // "factura 00000001", or only the kind while its number is not known.
+    QString Nombre() const;
+
+private:
+    bool EsEste(const EstadoS2& impresora) const;
+};

@@ -1,0 +1,167 @@
+// What the till decides from the printer's answers about the document it
+// has open there, away from any window: the S2 answer as the printer writes
+// it, the road a document key takes, and a line left in doubt.
+
+#include "DocumentoImpresora.h"
+#include "Errores.h"
+#include "FiscalEngine.h"
+
+#include "Comandos.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Caso = TDocumentoImpresora::Caso;
+constexpr auto Factura = ClaseDocumento::Factura;
+constexpr auto Nota = ClaseDocumento::NotaCredito;
+
+EstadoS2 Abierto(ClaseDocumento clase, qint64 numero, int lineas = 1)
+{
+    EstadoS2 e;
+    e.clase = clase;
+    e.numero = numero;
+    e.lineas = lineas;
+    e.estado = clase == Factura ? 1 : 3;
+    return e;
+}
+
+TDocumentoImpresora Conocido(ClaseDocumento clase, qint64 numero, bool dejado = false)
+{
+    TDocumentoImpresora d;
+    d.clase = clase;
+    d.numero = numero;
+    d.dejado = dejado;
+    d.lineas = 1;
+    return d;
+}
+
+QString Leer(fpemu::FiscalEngine& impresora)
+{
+    return QString::fromLatin1(impresora.estado("S2").texto);
+}
+
+// The answers of the emulator itself, so the positions the till reads are
+// the ones the printer writes.
+TEST(EstadoS2, ReadsThePrintersOwnAnswer)
+{
+    fpemu::Opciones o;
+    o.silencioso = true;
+    fpemu::FiscalEngine impresora(o);
+    EstadoS2 e = EstadoS2::Leer(Leer(impresora));
+    EXPECT_FALSE(e.Abierto());
+    EXPECT_EQ(e.estado, 0);
+    EXPECT_EQ(e.numero, 0);
+
+    ASSERT_TRUE(impresora.ejecutar(comandos::lineaVenta("Cafe", "A", 12.5, 2)).aceptado);
+    ASSERT_TRUE(impresora.ejecutar(comandos::lineaVenta("Torta", "B", 10, 1)).aceptado);
+    e = EstadoS2::Leer(Leer(impresora));
+    EXPECT_EQ(e.clase, Factura);
+    EXPECT_EQ(e.estado, 1);
+    EXPECT_EQ(e.numero, 1);
+    EXPECT_EQ(e.lineas, 2);
+    EXPECT_EQ(e.Total(), 3500 + 300 + 100);
+
+    // A payment begun does not change the whole amount.
+    ASSERT_TRUE(impresora.ejecutar("201000000001000").aceptado);
+    e = EstadoS2::Leer(Leer(impresora));
+    EXPECT_EQ(e.estado, 2);
+    EXPECT_EQ(e.Total(), 3900);
+    ASSERT_TRUE(impresora.ejecutar("201000000002900").aceptado);
+
+    ASSERT_TRUE(impresora.ejecutar(comandos::lineaDevolucion("Cafe", "A", 12.5, 1)).aceptado);
+    e = EstadoS2::Leer(Leer(impresora));
+    EXPECT_EQ(e.clase, Nota);
+    EXPECT_EQ(e.numero, 1);
+    EXPECT_EQ(UltimoNumeroS1(QString::fromLatin1(impresora.estado("S1").texto), Factura), 1);
+    EXPECT_EQ(UltimoNumeroS1(QString::fromLatin1(impresora.estado("S1").texto), Nota), 0);
+}
+
+TEST(EstadoS2, AnAnswerItCannotReadNamesTheField)
+{
+    const QString bien = QStringLiteral("S2") + QString(71, u'0') + QStringLiteral("\r\n");
+    struct Caso {
+        QString respuesta;
+        QString nombrado;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("S2 ilegible\r\n"), QStringLiteral("« i»")},
+        {QString(bien).replace(17, 1, u'7'), QStringLiteral("«7», en la posición 18")},
+        {bien.left(50), QStringLiteral("posición 49")},
+    };
+    for (const Caso& c : casos) {
+        try {
+            EstadoS2::Leer(c.respuesta);
+            ADD_FAILURE() << "read " << c.respuesta.toStdString();
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.mensaje().contains(c.nombrado)) << e.mensaje().toStdString();
+        }
+    }
+}
+
+// The road a document key takes, from what the till knows and what the
+// printer shows.
+TEST(TDocumentoImpresora, DecidesFromWhatThePrinterShows)
+{
+    struct Fila {
+        const char* nombre;
+        TDocumentoImpresora conocido;
+        EstadoS2 impresora;
+        bool ventaPresente;
+        Caso caso;
+    };
+    const Fila filas[] = {
+        {"nothing anywhere", {}, {}, false, Caso::Nuevo},
+        {"found open, not ours", {}, Abierto(Factura, 7), false, Caso::Terminar},
+        {"ours from F7, its sale on screen", Conocido(Factura, 5), Abierto(Factura, 5), true,
+         Caso::Seguir},
+        {"ours from F7, its sale gone", Conocido(Factura, 5), Abierto(Factura, 5), false,
+         Caso::Terminar},
+        {"ours left open", Conocido(Factura, 5, true), Abierto(Factura, 5), true, Caso::Terminar},
+        {"ours gone from the printer", Conocido(Factura, 5, true), {}, true, Caso::Consultar},
+        {"another invoice open", Conocido(Factura, 5), Abierto(Factura, 6), true, Caso::Consultar},
+        {"a credit note open", Conocido(Factura, 5), Abierto(Nota, 5), true, Caso::Consultar},
+        {"number not known, its kind open", Conocido(Nota, 0, true), Abierto(Nota, 3), true,
+         Caso::Terminar},
+        {"number not known, nothing open", Conocido(Factura, 0, true), {}, true, Caso::Perdido},
+    };
+    for (const Fila& f : filas)
+        EXPECT_EQ(f.conocido.Decidir(f.impresora, f.ventaPresente), f.caso) << f.nombre;
+
+    const TDocumentoImpresora cinco = Conocido(Factura, 5);
+    EXPECT_TRUE(cinco.CerradoSegun(5));
+    EXPECT_TRUE(cinco.CerradoSegun(6));
+    EXPECT_FALSE(cinco.CerradoSegun(4));
+    EXPECT_FALSE(Conocido(Factura, 0).CerradoSegun(9));
+}
+
+// A line sent without an answer is on the printer when its count of lines
+// grew past the lines known to be there.
+TEST(TDocumentoImpresora, ALineInDoubtIsSettledByThePrintersCount)
+{
+    TDocumentoImpresora d;
+    d.LineaAceptada(Factura);
+    d.Actualizar(Abierto(Factura, 3, 1));
+    d.LineaSinRespuesta(Nota);  // a return line refused or not: the kind stays
+    EXPECT_EQ(d.clase, Factura);
+    EXPECT_TRUE(d.incierta);
+    d.Actualizar(Abierto(Factura, 3, 2));
+    EXPECT_EQ(d.lineas, 1) << "while in doubt, only what is known counts";
+
+    TDocumentoImpresora tomada = d;
+    EXPECT_TRUE(tomada.ResolverIncierta(Abierto(Factura, 3, 2)));
+    EXPECT_FALSE(tomada.incierta);
+    TDocumentoImpresora perdida = d;
+    EXPECT_FALSE(perdida.ResolverIncierta(Abierto(Factura, 3, 1)));
+    TDocumentoImpresora otra = d;
+    EXPECT_FALSE(otra.ResolverIncierta(Abierto(Factura, 4, 5))) << "not this document";
+
+    // The first line of all without an answer: the kind comes from the line.
+    TDocumentoImpresora primera;
+    primera.LineaSinRespuesta(Nota);
+    EXPECT_EQ(primera.clase, Nota);
+    EXPECT_EQ(primera.Nombre(), QStringLiteral("nota de crédito"));
+    EXPECT_EQ(Conocido(Factura, 12).Nombre(), QStringLiteral("factura 00000012"));
+}
+
+}  // namespace

@@ -1,0 +1,361 @@
+// Every sale billed exactly once when the printer stops, refuses or goes
+// silent in the middle of a document and comes back: against the emulator
+// on a pseudo-terminal, through the real window, with the emulator's fault
+// options. Each case reads the journal (what went on paper), the raw log
+// (what the printer received) and "Totales.txt" (what was posted).
+
+#include "DocumentosEmulador.h"
+
+#include "NumeroTexto.h"
+#include "TablaTotales.h"
+#include "Ucliente.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+using namespace documentos;
+
+const QString NoRespondio = QStringLiteral("La impresora no respondió");
+const QString Terminada = QStringLiteral("había quedado abierta en la impresora");
+const QString YaImpresa = QStringLiteral("ya estaba impresa");
+const QString SinCliente = QStringLiteral("no lleva los datos del cliente");
+const QString Pendiente = QStringLiteral("Termínela con F5 o F6");
+
+class DocumentosConFallos : public DocumentosEmulador {
+protected:
+    void SetUp() override
+    {
+        // A silent printer costs a short wait, not two seconds a call.
+        qputenv("FPCTRL_TIMEOUT_MS", "300");
+        DocumentosEmulador::SetUp();
+    }
+    void TearDown() override
+    {
+        DocumentosEmulador::TearDown();
+        qunsetenv("FPCTRL_TIMEOUT_MS");
+    }
+
+    // The document total posted today, from "Totales.txt" (one line, today's);
+    // nothing when the file was never written.
+    std::optional<double> Posteado() const
+    {
+        const QByteArray archivo = kit::Leer(Ruta("Totales.txt"));
+        if (archivo.isEmpty())
+            return std::nullopt;
+        const QStringList lineas = texto::deAnsi(archivo).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        EXPECT_EQ(lineas.size(), 1) << archivo.toStdString();
+        const QStringList campos = lineas.value(0).split(u'\t');
+        EXPECT_EQ(campos.value(0), TTablaTotales::TextoFecha(QDate::currentDate()));
+        EXPECT_EQ(campos.value(2), QStringLiteral("0"));
+        return QLocale().toDouble(campos.value(1));
+    }
+    // The messages shown, each checked against what it must say, in order.
+    void Mensajes(const QStringList& partes)
+    {
+        const QStringList m = kit::MensajesCapturados();
+        ASSERT_EQ(m.size(), partes.size()) << m.join('\n').toStdString();
+        for (int i = 0; i < m.size(); ++i)
+            EXPECT_TRUE(m[i].contains(partes[i])) << m[i].toStdString();
+        kit::LimpiarMensajes();
+    }
+    int Invoices() { return Motor([](fpemu::FiscalEngine& m) { return m.ultimaFactura(); }); }
+    bool Abierto() { return Motor([](fpemu::FiscalEngine& m) { return m.documentoAbierto(); }); }
+    // How many times each command reached the printer.
+    qsizetype Veces(const QByteArray& comando) const { return Recibidos().count(comando); }
+    // The printer refuses this command text from now on (empty: none).
+    void Rechazar(const QByteArray& comando)
+    {
+        Servidor().conMotor([&](fpemu::FiscalEngine& m) { m.opciones().rechazarTexto = comando; });
+    }
+    // The commands that the server will have counted after `mas` more.
+    int Tras(int mas) { return Servidor().comandosRecibidos() + mas; }
+};
+
+// Case 1: F7 opened the invoice; F5 goes on with it, prints only what is not
+// on it yet, tells once that the customer lines did not go, and pays.
+TEST_F(DocumentosConFallos, F7ThenF5BillsTheRowOnce)
+{
+    ImprimirConF7(QStringLiteral("3"), QStringLiteral("2"));
+    ASSERT_TRUE(kit::MensajesCapturados().isEmpty()) << kit::MensajesCapturados().join('\n').toStdString();
+    ASSERT_EQ(ui->Items->RowCount(), 1);
+    ResponderCliente({QStringLiteral("Ana Diaz")});
+    QTest::keyClick(ui->Items, Qt::Key_F5);
+
+    Mensajes({SinCliente});
+    const QByteArray empanada = comandos::lineaVenta("Empanada de queso", "A", 6.51, 2);
+    EXPECT_EQ(Veces(empanada), 1);
+    // 13,02 and 1,56 of tax, paid once.
+    EXPECT_EQ(Veces("201000000001458"), 1);
+    EXPECT_EQ(Invoices(), 1);
+    EXPECT_FALSE(Abierto());
+    EXPECT_EQ(LineasDelDiario(QStringLiteral("Empanada de queso")), 1);
+    EXPECT_TRUE(Diario().contains(QRegularExpression(QStringLiteral("\nTOTAL +14,58\n"))));
+    EXPECT_FALSE(Diario().contains(QStringLiteral("Ana Diaz")));
+    EXPECT_NEAR(Posteado().value_or(0), 1.12 * 14.58, 1e-9);
+    EXPECT_EQ(ui->Items->RowCount(), 0);
+}
+
+// Under either decimal separator: the amounts shown are read back, and
+// the messages name them as the labels show them.
+class DocumentosConFallosEnLocalidad : public DocumentosConFallos,
+                                       public ::testing::WithParamInterface<const char*> {
+protected:
+    QLocale Localidad() const override { return QLocale(QString::fromLatin1(GetParam())); }
+};
+
+// Case 2: the payment is refused and F4's stop ends the invoice; the printer
+// then takes it, and the next F5 finishes that invoice without printing
+// into it. Meanwhile F7 and "Cocina" send nothing.
+TEST_P(DocumentosConFallosEnLocalidad, ARefusedPaymentLeavesTheInvoiceForTheNextF5ToFinish)
+{
+    const QString veinticinco = numero::n82(25).trimmed();
+    Rechazar("201000000002500");
+    VenderDosProductos();
+    ResponderCliente();
+    QTest::keyClick(ui->Items, Qt::Key_F5);
+    Mensajes({QStringLiteral("La impresora no aceptó el pago de ") + veinticinco});
+    EXPECT_TRUE(Abierto());
+    EXPECT_FALSE(Posteado().has_value());
+    EXPECT_EQ(ui->Items->RowCount(), 2);
+
+    const qsizetype antes = Recibidos().size();
+    ImprimirConF7(QStringLiteral("1"), QStringLiteral("1"));
+    kit::CerradorDeModales cerrador;
+    QTest::mouseClick(ui->btCocina, Qt::LeftButton);
+    EXPECT_TRUE(cerrador.abiertos.isEmpty()) << "no customer form for the ticket";
+    Mensajes({Pendiente, Pendiente});
+    EXPECT_EQ(Recibidos().size(), antes) << "nothing sent";
+    EXPECT_EQ(ui->Items->RowCount(), 2);
+
+    Rechazar(QByteArray());
+    QTest::keyClick(ui->Items, Qt::Key_F5);
+    EXPECT_TRUE(cerrador.abiertos.isEmpty()) << "no customer form for the finished invoice";
+    Mensajes({Terminada + QStringLiteral(": se terminó con el pago de ") + veinticinco});
+    EXPECT_EQ(Veces(LineaCafe), 1);
+    EXPECT_EQ(Veces(LineaTorta), 1);
+    EXPECT_EQ(Invoices(), 1);
+    EXPECT_FALSE(Abierto());
+    EXPECT_EQ(Diario().count(QRegularExpression(QStringLiteral("\nTOTAL +25,00\n"))), 1);
+    EXPECT_NEAR(Posteado().value_or(0), 28.0, 1e-9);
+    EXPECT_EQ(ui->Items->RowCount(), 0);
+    EXPECT_EQ(SubtotalVenta, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Localidades, DocumentosConFallosEnLocalidad,
+                         ::testing::Values("es_VE", "en_US"));
+
+// Case 3: after F4's stop the cashier starts the next sale; its F5 first
+// finishes the invoice left open, then the next F5 bills the new sale alone.
+TEST_F(DocumentosConFallos, TheNextSaleIsNotBilledOnTheInvoiceLeftOpen)
+{
+    Rechazar("201000000002500");
+    VenderDosProductos();
+    ResponderCliente();
+    QTest::keyClick(ui->Items, Qt::Key_F5);
+    Mensajes({QStringLiteral("La impresora no aceptó el pago de 25,00")});
+    Rechazar(QByteArray());
+
+    QTest::mouseClick(ui->Button8, Qt::LeftButton);  // "Nueva venta"
+    QTest::mouseClick(ui->btp1, Qt::LeftButton);
+    ASSERT_EQ(ui->Items->RowCount(), 1);
+    QTest::keyClick(ui->Items, Qt::Key_F5);
+    Mensajes({Terminada + QStringLiteral(": se terminó con el pago de 25,00")});
+    EXPECT_EQ(Invoices(), 1);
+    EXPECT_EQ(ui->Items->RowCount(), 1) << "the new sale stays in the grid";
+    EXPECT_NEAR(Posteado().value_or(0), 28.0, 1e-9);
+
+    ResponderCliente();
+    QTest::keyClick(ui->Items, Qt::Key_F5);
+    Mensajes({});
+    EXPECT_EQ(Invoices(), 2);
+    EXPECT_EQ(Veces(LineaCafe), 2) << "once in each sale";
+    EXPECT_EQ(Veces(LineaTorta), 1);
+    EXPECT_EQ(Diario().count(QRegularExpression(QStringLiteral("\nTOTAL +25,00\n"))), 1);
+    EXPECT_EQ(Diario().count(QRegularExpression(QStringLiteral("\nTOTAL +14,00\n"))), 1);
+    EXPECT_NEAR(Posteado().value_or(0), 28.0 + 1.12 * 14, 1e-9);
+    EXPECT_EQ(ui->Items->RowCount(), 0);
+}
+
+// Case 4: the printer goes away after the first row and comes back. Its
+// invoice holds that row only; it is finished as it stands, and the row
+// that never reached it goes on the next invoice.
+TEST_F(DocumentosConFallos, APrinterGoneAfterTheFirstRowBillsEachRowOnce)
+{
+    VenderDosProductos();
+    // S2, four customer lines, S2, Cafe, S2: then gone for a moment.
+    const int n = Tras(8);
+    CambiarFallos([n](fpemu::FallosTransporte& f) {
+        f.irseTrasN = n;
+        f.ausenciaMs = 300;
+    });
+    ResponderCliente();
+    QTest::keyClick(ui->Items, Qt::Key_F5);
+    Mensajes({NoRespondio + QStringLiteral(" a la línea «Torta»")});
+    EXPECT_TRUE(Abierto());
+    EXPECT_FALSE(Posteado().has_value());
+    EXPECT_EQ(ui->Items->RowCount(), 2);
+
+    BuscarImpresoraDeNuevo();
+    QTest::keyClick(ui->Items, Qt::Key_F5);
+    Mensajes({Terminada + QStringLiteral(": se terminó con el pago de 14,00")});
+    EXPECT_EQ(ui->Items->RowCount(), 1);
+    EXPECT_EQ(ui->Items->Cells(0, 0), QStringLiteral("Torta"));
+    ResponderCliente();
+    QTest::keyClick(ui->Items, Qt::Key_F5);
+    Mensajes({});
+
+    EXPECT_EQ(Veces(LineaCafe), 1);
+    EXPECT_EQ(Veces(LineaTorta), 1);
+    EXPECT_EQ(Invoices(), 2);
+    EXPECT_EQ(LineasDelDiario(QStringLiteral("Cafe")), 1);
+    EXPECT_EQ(LineasDelDiario(QStringLiteral("Torta")), 1);
+    EXPECT_NEAR(Posteado().value_or(0), 1.12 * 14 + 1.12 * 11, 1e-9);
+    EXPECT_EQ(ui->Items->RowCount(), 0);
+}
+
+// An F7 line without an answer stays in the sale marked as in doubt; the
+// printer's count of lines tells F5 whether it took it, and the invoice
+// then holds it once either way.
+TEST_F(DocumentosConFallos, AnF7LineWithoutAnswerIsBilledOnceWhetherOrNotItPrinted)
+{
+    struct Caso {
+        const char* nombre;
+        bool impresa;  // the printer took the line, its answer was lost
+    };
+    for (const Caso& c : {Caso{"silent: not taken", false}, Caso{"answer lost: taken", true}}) {
+        SCOPED_TRACE(c.nombre);
+        const QRegularExpression total25(QStringLiteral("\nTOTAL +25,00\n"));
+        const qsizetype tortas = Veces(LineaTorta);
+        const qsizetype facturas = Diario().count(total25);
+        ImprimirConF7(QStringLiteral("1"), QStringLiteral("1"));
+        ASSERT_TRUE(kit::MensajesCapturados().isEmpty());
+        const int n = Tras(1);
+        CambiarFallos([&](fpemu::FallosTransporte& f) {
+            f.silencioso = !c.impresa;
+            f.perderAcuseN = c.impresa ? n : 0;
+            f.irseTrasN = c.impresa ? n : 0;
+            f.ausenciaMs = 300;
+        });
+        ImprimirConF7(QStringLiteral("2"), QStringLiteral("1"));
+        Mensajes({NoRespondio + QStringLiteral(" a la línea «Torta»")});
+        ASSERT_EQ(ui->Items->RowCount(), 2) << "the row stays in the sale";
+        EXPECT_EQ(w->Marca(1), TFMainFactura::MarcaFila::Incierta);
+
+        CambiarFallos([](fpemu::FallosTransporte& f) { f = fpemu::FallosTransporte(); });
+        if (c.impresa)
+            BuscarImpresoraDeNuevo();
+        ResponderCliente();
+        QTest::keyClick(ui->Items, Qt::Key_F5);
+        Mensajes({SinCliente});
+        EXPECT_EQ(Veces(LineaTorta), tortas + 1);
+        EXPECT_FALSE(Abierto());
+        EXPECT_EQ(Diario().count(total25), facturas + 1);
+        EXPECT_EQ(ui->Items->RowCount(), 0);
+    }
+    EXPECT_EQ(Veces(LineaCafe), 2) << "one sale each";
+    EXPECT_EQ(Invoices(), 2);
+    EXPECT_NEAR(Posteado().value_or(0), 2 * 28.0, 1e-9);
+}
+
+// Case 5: the printer takes the closing payment, then does not answer the
+// status request. That is no refusal, and nothing is posted yet; the next
+// F5 finds the invoice printed, posts it once and prints nothing.
+TEST_F(DocumentosConFallos, AClosingPaymentWithoutAnswerIsPostedOnceAsAlreadyPrinted)
+{
+    VenderDosProductos();
+    // S2, four customer lines, S2, two rows each with its S2, "3", the payment.
+    const int n = Tras(12);
+    CambiarFallos([n](fpemu::FallosTransporte& f) {
+        f.irseTrasN = n;
+        f.ausenciaMs = 300;
+    });
+    ResponderCliente();
+    QTest::keyClick(ui->Items, Qt::Key_F5);
+    Mensajes({NoRespondio + QStringLiteral(" a la consulta de estado S2")});
+    EXPECT_EQ(Invoices(), 1);
+    EXPECT_FALSE(Abierto());
+    EXPECT_FALSE(Posteado().has_value());
+    EXPECT_EQ(ui->Items->RowCount(), 2) << "an invoice keeps its grid";
+    EXPECT_TRUE(ui->ledFacturando->Active());
+
+    BuscarImpresoraDeNuevo();
+    const qsizetype antes = Recibidos().size();
+    kit::CerradorDeModales cerrador;
+    QTest::keyClick(ui->Items, Qt::Key_F5);
+    EXPECT_TRUE(cerrador.abiertos.isEmpty());
+    Mensajes({QStringLiteral("La factura 00000001 ") + YaImpresa});
+    EXPECT_EQ(Recibidos().mid(antes), (QList<QByteArray>{"S2", "S1"})) << "nothing printed";
+    EXPECT_EQ(Invoices(), 1);
+    EXPECT_EQ(Veces(LineaCafe), 1);
+    EXPECT_EQ(Veces(LineaTorta), 1);
+    EXPECT_NEAR(Posteado().value_or(0), 28.0, 1e-9);
+    EXPECT_EQ(ui->Items->RowCount(), 0);
+    EXPECT_FALSE(ui->ledFacturando->Active());
+}
+
+// Case 6: a printer silent from the start of the invoice. Its state is not
+// known, so nothing is printed, paid or posted, and the sale stays; once it
+// answers, F5 bills it.
+TEST_F(DocumentosConFallos, APrinterSilentFromTheStartKeepsTheSale)
+{
+    VenderDosProductos();
+    CambiarFallos([](fpemu::FallosTransporte& f) { f.silencioso = true; });
+    {
+        kit::CerradorDeModales cerrador;
+        QTest::keyClick(ui->Items, Qt::Key_F5);
+        EXPECT_TRUE(cerrador.abiertos.isEmpty()) << "no customer form";
+    }
+    Mensajes({NoRespondio + QStringLiteral(" a la consulta de estado S2")});
+    EXPECT_TRUE(Recibidos().isEmpty());
+    EXPECT_FALSE(QFile::exists(Ruta("Totales.txt")));
+    EXPECT_EQ(ui->Items->RowCount(), 2);
+    EXPECT_FALSE(ui->ledFacturando->Active());
+
+    CambiarFallos([](fpemu::FallosTransporte& f) { f.silencioso = false; });
+    ResponderCliente();
+    QTest::keyClick(ui->Items, Qt::Key_F5);
+    Mensajes({});
+    EXPECT_EQ(Veces(LineaCafe), 1);
+    EXPECT_EQ(Veces(LineaTorta), 1);
+    EXPECT_EQ(Invoices(), 1);
+    EXPECT_NEAR(Posteado().value_or(0), 28.0, 1e-9);
+}
+
+// A program started again while its invoice is open on the printer: the
+// new window knows nothing of it, asks, and finishes it before the sale on
+// screen, which then goes on an invoice of its own.
+TEST_F(DocumentosConFallos, ARestartedProgramFinishesTheInvoiceItFindsOpen)
+{
+    ImprimirConF7(QStringLiteral("2"), QStringLiteral("1"));
+    ASSERT_TRUE(Abierto());
+    Reiniciar();
+    QTest::mouseClick(ui->btd1, Qt::LeftButton);
+    QTest::mouseClick(ui->btp1, Qt::LeftButton);
+    {
+        kit::CerradorDeModales cerrador;
+        QTest::keyClick(ui->Items, Qt::Key_F5);
+        EXPECT_TRUE(cerrador.abiertos.isEmpty()) << "no customer form";
+    }
+    Mensajes({QStringLiteral("La factura 00000001 ") + Terminada});
+    EXPECT_EQ(ui->Items->RowCount(), 1);
+    EXPECT_EQ(Invoices(), 1);
+    EXPECT_NEAR(Posteado().value_or(0), 1.12 * 11, 1e-9);
+
+    ResponderCliente();
+    QTest::keyClick(ui->Items, Qt::Key_F5);
+    Mensajes({});
+    EXPECT_EQ(Invoices(), 2);
+    EXPECT_EQ(Veces(LineaTorta), 1);
+    EXPECT_EQ(Veces(LineaCafe), 1);
+    EXPECT_EQ(Diario().count(QRegularExpression(QStringLiteral("\nTOTAL +11,00\n"))), 1);
+    EXPECT_EQ(Diario().count(QRegularExpression(QStringLiteral("\nTOTAL +14,00\n"))), 1);
+    EXPECT_NEAR(Posteado().value_or(0), 1.12 * 11 + 1.12 * 14, 1e-9);
+    EXPECT_EQ(ui->Items->RowCount(), 0);
+}
+
+}  // namespace
