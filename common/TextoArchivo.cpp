@@ -3,25 +3,242 @@
 #include "Errores.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QTextCodec>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace texto {
 
 namespace {
+
 QTextCodec* codecAnsi()
 {
     static QTextCodec* const codec = QTextCodec::codecForName("windows-1252");
     return codec;
 }
+
+const QByteArray BomUtf8("\xEF\xBB\xBF");
+const QByteArray BomUtf16LE("\xFF\xFE");
+const QByteArray BomUtf16BE("\xFE\xFF");
+
+Codificacion codificacionDe(const QByteArray& contenido)
+{
+    if (contenido.startsWith(BomUtf8))
+        return Codificacion::Utf8;
+    if (contenido.startsWith(BomUtf16LE))
+        return Codificacion::Utf16LE;
+    if (contenido.startsWith(BomUtf16BE))
+        return Codificacion::Utf16BE;
+    return Codificacion::Ansi;
+}
+
+QByteArray bomDe(Codificacion c)
+{
+    switch (c) {
+    case Codificacion::Utf8:
+        return BomUtf8;
+    case Codificacion::Utf16LE:
+        return BomUtf16LE;
+    case Codificacion::Utf16BE:
+        return BomUtf16BE;
+    case Codificacion::Ansi:
+        break;
+    }
+    return QByteArray();
+}
+
+bool esUtf16(Codificacion c)
+{
+    return c == Codificacion::Utf16LE || c == Codificacion::Utf16BE;
+}
+
+// The code unit at byte i of UTF-16 text.
+char16_t unidad16(const QByteArray& b, qsizetype i, Codificacion c)
+{
+    const auto alto = static_cast<unsigned char>(b.at(c == Codificacion::Utf16LE ? i + 1 : i));
+    const auto bajo = static_cast<unsigned char>(b.at(c == Codificacion::Utf16LE ? i : i + 1));
+    return static_cast<char16_t>(alto << 8 | bajo);
+}
+
+// Decodes bytes that follow the BOM. Every character is kept: Qt's own
+// decoders drop a U+FEFF at the start of what they are given, and that would
+// change a line's text by where it stands in the file.
+QString decodificarEn(Codificacion c, const QByteArray& b)
+{
+    switch (c) {
+    case Codificacion::Ansi:
+        return deAnsi(b);
+    case Codificacion::Utf8: {
+        QStringDecoder utf8(QStringConverter::Utf8,
+                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        return utf8(b);
+    }
+    case Codificacion::Utf16LE:
+    case Codificacion::Utf16BE:
+        break;
+    }
+    QString t;
+    t.reserve(b.size() / 2 + 1);
+    for (qsizetype i = 0; i + 1 < b.size(); i += 2)
+        t.append(QChar(unidad16(b, i, c)));
+    if (b.size() % 2 != 0)
+        t.append(QChar(QChar::ReplacementCharacter));
+    return t;
+}
+
+QByteArray codificarEn(Codificacion c, const QString& t)
+{
+    switch (c) {
+    case Codificacion::Ansi:
+        return aAnsi(t);
+    case Codificacion::Utf8:
+        return t.toUtf8();
+    case Codificacion::Utf16LE:
+    case Codificacion::Utf16BE:
+        break;
+    }
+    QByteArray b;
+    b.reserve(t.size() * 2);
+    for (const QChar ch : t) {
+        const char alto = static_cast<char>(ch.unicode() >> 8);
+        const char bajo = static_cast<char>(ch.unicode() & 0xFF);
+        if (c == Codificacion::Utf16LE)
+            b.append(bajo).append(alto);
+        else
+            b.append(alto).append(bajo);
+    }
+    return b;
+}
+
+bool empiezaComoBom(const QByteArray& b)
+{
+    return b.startsWith(BomUtf8) || b.startsWith(BomUtf16LE) || b.startsWith(BomUtf16BE);
+}
+
+// Why a file with this status is not read or written over, or empty.
+QString motivoDe(const struct stat& st, bool conTamano)
+{
+    if (S_ISREG(st.st_mode)) {
+        if (conTamano && st.st_size > TamanoMaximo)
+            return QStringLiteral("It is larger than %1 MiB (%2 bytes).")
+                .arg(TamanoMaximo / (1024 * 1024))
+                .arg(static_cast<qint64>(st.st_size));
+        return QString();
+    }
+    QString que;
+    if (S_ISDIR(st.st_mode))
+        que = QStringLiteral("a directory");
+    else if (S_ISFIFO(st.st_mode))
+        que = QStringLiteral("a FIFO (named pipe)");
+    else if (S_ISCHR(st.st_mode))
+        que = QStringLiteral("a character device");
+    else if (S_ISBLK(st.st_mode))
+        que = QStringLiteral("a block device");
+    else if (S_ISSOCK(st.st_mode))
+        que = QStringLiteral("a socket");
+    else
+        que = QStringLiteral("something else");
+    return QStringLiteral("It is %1, not a regular file.").arg(que);
+}
+
+QString textoErrno(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Status of what the path names, links followed. False when nothing is there.
+bool estado(const QString& ruta, struct stat& st)
+{
+    return ::stat(QFile::encodeName(ruta).constData(), &st) == 0;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The whole file, read only when it is a regular file within the bound. The
+// type is tested before the open and again on the open descriptor: a FIFO
+// would block the open until some program wrote to it, and a device such as
+// /dev/zero has no end.
+QByteArray leerBytes(const QString& ruta)
+{
+    struct stat st {};
+    if (!estado(ruta, st)) {
+        if (errno == ENOENT)
+            throw errores::abrirArchivo(ruta, QStringLiteral("The file does not exist."));
+        throw errores::abrirArchivo(ruta, textoErrno(errno));
+    }
+    QString motivo = motivoDe(st, true);
+    if (!motivo.isEmpty())
+        throw errores::abrirArchivo(ruta, motivo);
+
+    Descriptor f(::open(QFile::encodeName(ruta).constData(),
+                        O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (f.fd() < 0)
+        throw errores::abrirArchivo(ruta, textoErrno(errno));
+    if (::fstat(f.fd(), &st) != 0)
+        throw errores::abrirArchivo(ruta, textoErrno(errno));
+    motivo = motivoDe(st, true);
+    if (!motivo.isEmpty())
+        throw errores::abrirArchivo(ruta, motivo);
+
+    // Read until the end, but never past the bound: the file may grow
+    // while it is read.
+    QByteArray datos;
+    datos.reserve(static_cast<qsizetype>(st.st_size));
+    char bloque[65536];
+    for (;;) {
+        const ssize_t n = ::read(f.fd(), bloque, sizeof bloque);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw errores::abrirArchivo(ruta, textoErrno(errno));
+        }
+        if (n == 0)
+            break;
+        datos.append(bloque, n);
+        if (datos.size() > TamanoMaximo)
+            throw errores::abrirArchivo(
+                ruta, QStringLiteral("It is larger than %1 MiB.").arg(TamanoMaximo / (1024 * 1024)));
+    }
+    return datos;
+}
+
 }  // namespace
 
 QByteArray aAnsi(const QString& s)
 {
     // The codec's own replacement for an unmappable character is "?", which
-    // is what the printer and the data files expect.
-    return codecAnsi()->fromUnicode(s);
+    // is what the printer and the data files expect. A surrogate without its
+    // pair is made a replacement character first: the codec drops one that
+    // ends the text and turns one elsewhere into "?".
+    QString t = s;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c.isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            t[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return codecAnsi()->fromUnicode(t);
 }
 
 QString deAnsi(const QByteArray& b)
@@ -29,17 +246,19 @@ QString deAnsi(const QByteArray& b)
     return codecAnsi()->toUnicode(b);
 }
 
+QStringList ArchivoTexto::textos() const
+{
+    QStringList t;
+    t.reserve(lineas.size());
+    for (const Linea& l : lineas)
+        t.append(l.texto);
+    return t;
+}
+
 QString decodificar(const QByteArray& contenido)
 {
-    QString t;
-    if (contenido.startsWith("\xEF\xBB\xBF"))
-        t = QString::fromUtf8(contenido.mid(3));
-    else if (contenido.startsWith("\xFF\xFE"))
-        t = QTextCodec::codecForName("UTF-16LE")->toUnicode(contenido.mid(2));
-    else if (contenido.startsWith("\xFE\xFF"))
-        t = QTextCodec::codecForName("UTF-16BE")->toUnicode(contenido.mid(2));
-    else
-        t = deAnsi(contenido);
+    const Codificacion c = codificacionDe(contenido);
+    QString t = decodificarEn(c, contenido.mid(bomDe(c).size()));
     const qsizetype nul = t.indexOf(QChar(u'\0'));
     if (nul >= 0)
         t.truncate(nul);
@@ -65,36 +284,128 @@ QStringList partirLineas(const QString& t)
     return lineas;
 }
 
-static QByteArray leerBytes(const QString& ruta)
+ArchivoTexto decodificarLineas(const QByteArray& contenido)
 {
-    QFile f(ruta);
-    if (!f.exists())
-        throw errores::abrirArchivo(ruta, QStringLiteral("The file does not exist."));
-    if (!f.open(QIODevice::ReadOnly))
-        throw errores::abrirArchivo(ruta, f.errorString());
-    QByteArray datos = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw errores::abrirArchivo(ruta, f.errorString());
-    return datos;
+    ArchivoTexto a;
+    a.codificacion = codificacionDe(contenido);
+    const QByteArray cuerpo = contenido.mid(bomDe(a.codificacion).size());
+    // Line breaks are code units of the encoding: bytes, or pairs of bytes
+    // in UTF-16, where a lone last byte belongs to the last line.
+    const qsizetype ancho = esUtf16(a.codificacion) ? 2 : 1;
+    const qsizetype n = cuerpo.size();
+    const qsizetype enteras = n - n % ancho;
+    auto unidad = [&](qsizetype i) -> char16_t {
+        return ancho == 2 ? unidad16(cuerpo, i, a.codificacion)
+                          : static_cast<char16_t>(static_cast<unsigned char>(cuerpo.at(i)));
+    };
+    // windows-1252 gives one character per byte, so its lines are cut out of
+    // the text decoded at once: the codec is slow to start, and a file of
+    // many short lines would start it once a line.
+    const QString ansi = a.codificacion == Codificacion::Ansi ? deAnsi(cuerpo) : QString();
+    const bool porPosicion = a.codificacion == Codificacion::Ansi && ansi.size() == cuerpo.size();
+    auto agregar = [&](qsizetype desde, qsizetype hasta) {
+        const QByteArray bytes = cuerpo.mid(desde, hasta - desde);
+        a.lineas.append(Linea{porPosicion ? ansi.mid(desde, hasta - desde)
+                                          : decodificarEn(a.codificacion, bytes),
+                              bytes});
+    };
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < enteras; i += ancho) {
+        const char16_t u = unidad(i);
+        if (u == u'\r' || u == u'\n') {
+            agregar(inicio, i);
+            if (u == u'\r' && i + ancho < enteras && unidad(i + ancho) == u'\n')
+                i += ancho;
+            inicio = i + ancho;
+        }
+    }
+    if (inicio < n)
+        agregar(inicio, n);
+    return a;
+}
+
+QString motivoRechazo(const QString& ruta)
+{
+    struct stat st {};
+    return estado(ruta, st) ? motivoDe(st, true) : QString();
+}
+
+ArchivoTexto leerArchivo(const QString& ruta)
+{
+    return decodificarLineas(leerBytes(ruta));
 }
 
 QStringList leerLineas(const QString& ruta)
 {
-    return partirLineas(decodificar(leerBytes(ruta)));
+    return leerArchivo(ruta).textos();
 }
 
 QString leerTextoUnido(const QString& ruta)
 {
     QString unido;
-    for (const QString& l : leerLineas(ruta)) {
+    for (const QString& l : partirLineas(decodificar(leerBytes(ruta)))) {
         unido += l;
         unido += QStringLiteral("\r\n");
     }
     return unido;
 }
 
+QByteArray codificarLineas(const QStringList& lineas, const LineasGuardadas& guardadas)
+{
+    Codificacion c = Codificacion::Ansi;
+    if (!guardadas.lineas.isEmpty() && guardadas.codificacion != Codificacion::Ansi) {
+        // Kept bytes of a UTF-8 or UTF-16 file mean something only in that
+        // encoding, after that BOM.
+        c = guardadas.codificacion;
+    } else {
+        // Encoded at once, for the same reason as the reading.
+        QString textos;
+        for (const QString& l : lineas)
+            textos += l + QStringLiteral("\r\n");
+        QByteArray ansi = aAnsi(textos);
+        for (const QByteArray& g : guardadas.lineas)
+            ansi += g + "\r\n";
+        if (!empiezaComoBom(ansi))
+            return ansi;
+        c = Codificacion::Utf8;
+    }
+
+    const QByteArray fin = codificarEn(c, QStringLiteral("\r\n"));
+    QByteArray datos = bomDe(c);
+    for (const QString& l : lineas)
+        datos += codificarEn(c, l) + fin;
+    for (qsizetype i = 0; i < guardadas.lineas.size(); ++i) {
+        const QByteArray& g = guardadas.lineas.at(i);
+        if (guardadas.codificacion != c) {
+            // windows-1252 bytes moved into UTF-8: every byte is a character
+            // of the code page, so the text comes back whole.
+            datos += codificarEn(c, deAnsi(g)) + fin;
+        } else if (esUtf16(c) && g.size() % 2 != 0) {
+            // The lone byte that ended a UTF-16 file: only as the last byte
+            // of the file does it keep its place and the lines their pairs.
+            if (i + 1 == guardadas.lineas.size())
+                datos += g;
+            else
+                datos += codificarEn(c, decodificarEn(c, g)) + fin;
+        } else {
+            datos += g + fin;
+        }
+    }
+    return datos;
+}
+
 void escribirBytes(const QString& ruta, const QByteArray& contenido)
 {
+    // A FIFO or a device where the file should be is left alone: writing
+    // into it could block or reach hardware, and renaming over it would
+    // replace a node the program never made. QSaveFile follows a link, so
+    // the type is that of the link's target.
+    struct stat st {};
+    if (estado(ruta, st)) {
+        const QString motivo = motivoDe(st, false);
+        if (!motivo.isEmpty())
+            throw errores::escribirArchivo(ruta, motivo);
+    }
     // QSaveFile writes beside the target and renames over it on commit, so a
     // failure at any point leaves the old file as it was.
     QSaveFile f(ruta);
@@ -112,14 +423,9 @@ void escribirBytes(const QString& ruta, const QByteArray& contenido)
         throw errores::escribirArchivo(ruta, f.errorString());
 }
 
-void escribirLineas(const QString& ruta, const QStringList& lineas)
+void escribirLineas(const QString& ruta, const QStringList& lineas, const LineasGuardadas& guardadas)
 {
-    QByteArray datos;
-    for (const QString& l : lineas) {
-        datos += aAnsi(l);
-        datos += "\r\n";
-    }
-    escribirBytes(ruta, datos);
+    escribirBytes(ruta, codificarLineas(lineas, guardadas));
 }
 
 QString campo(const QString& t, int posicion, int ancho)

@@ -1,42 +1,113 @@
 #pragma once
 // Text files and single-byte text, shared by the printer link and every data
 // file of the program. Reading accepts what other programs write (a BOM, bare
-// LF or CR); writing always produces windows-1252 with CR LF after every line,
-// the last one too, and replaces the old file only once the new one is whole.
+// LF or CR); writing produces windows-1252 with CR LF after every line, the
+// last one too, and replaces the old file only once the new one is whole.
+//
+// Two kinds of file are read here:
+//  - answer files ("S1.txt", "S2.txt"): the printer library writes them, and
+//    a NUL ends their content;
+//  - data files ("productos.txt", "departamentos.txt", "Totales.txt"): the
+//    program's own store, where a NUL, a U+FEFF or a byte that is not valid
+//    in the file's encoding is a character like any other. Each line is kept
+//    with its bytes, so a line the program did not load can be written back
+//    exactly as it was read.
+// Only a regular file of at most TamanoMaximo bytes is read: a FIFO, a device
+// or a directory where the file should be is refused at once with an error
+// naming the file and why, and is never written over.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace texto {
 
-// The system ANSI code page is windows-1252.
+// The largest file the program reads. Its data files are a few kilobytes; a
+// bigger one is not one of them, or not any more.
+constexpr qint64 TamanoMaximo = 16 * 1024 * 1024;
+
+// The system ANSI code page is windows-1252. Every byte maps to one
+// character and back, so ANSI text keeps its bytes.
 // A character that windows-1252 lacks becomes "?".
 QByteArray aAnsi(const QString& s);
 QString deAnsi(const QByteArray& b);
 
-// Decodes a whole file's bytes: a leading BOM selects UTF-8, UTF-16LE or
-// UTF-16BE, otherwise windows-1252. A NUL character ends the content.
+// How a file's bytes are read: a leading BOM selects UTF-8, UTF-16LE or
+// UTF-16BE; without one the file is windows-1252.
+enum class Codificacion { Ansi, Utf8, Utf16LE, Utf16BE };
+
+// One line of a data file: its text, and its bytes as the file holds them in
+// its encoding (without the BOM and without the line break).
+struct Linea {
+    QString texto;
+    QByteArray bytes;
+};
+
+struct ArchivoTexto {
+    Codificacion codificacion = Codificacion::Ansi;
+    QList<Linea> lineas;
+
+    QStringList textos() const;
+};
+
+// Lines a reader did not load, to be written back as they were read: their
+// bytes in the encoding of the file they came from.
+struct LineasGuardadas {
+    Codificacion codificacion = Codificacion::Ansi;
+    QList<QByteArray> lineas;
+};
+
+// Decodes an answer file's bytes (BOM as above). A NUL character ends the
+// content: that is how the printer library's answers end.
 QString decodificar(const QByteArray& contenido);
 
 // Splits at CR LF, a lone CR or a lone LF; the break after the last line adds
 // no line, so "a\r\nb\r\n" and "a\nb" both give {"a", "b"}, and "" gives {}.
 QStringList partirLineas(const QString& texto);
 
-// Reads a whole file into its lines. Throws Error naming the file when it is
-// missing or cannot be read.
+// Splits a data file's bytes into lines (breaks as partirLineas, counted in
+// the file's encoding) and decodes each one. Nothing is dropped: NUL, U+FEFF
+// and invalid bytes stay in the line's bytes (and as characters, an invalid
+// one as U+FFFD, in its text).
+ArchivoTexto decodificarLineas(const QByteArray& contenido);
+
+// Why a file at this path would be refused (not a regular file, larger than
+// TamanoMaximo), or empty when it is a regular file of a size that can be
+// read, or when nothing is there. Links are followed.
+QString motivoRechazo(const QString& ruta);
+
+// Reads a whole data file. Throws Error naming the file and why when it is
+// missing, refused (see motivoRechazo) or cannot be read. A FIFO is refused
+// without waiting for a writer.
+ArchivoTexto leerArchivo(const QString& ruta);
+
+// The texts of leerArchivo's lines.
 QStringList leerLineas(const QString& ruta);
 
 // Reads an answer file as the printer link expects it: the lines joined again
 // with CR LF after every line, the last one included.
 QString leerTextoUnido(const QString& ruta);
 
-// Writes the lines in windows-1252, each followed by CR LF, to a temporary
-// file in the same directory, then renames it over the old one. On any failure
-// the old file stays whole and Error is thrown naming the file.
-void escribirLineas(const QString& ruta, const QStringList& lineas);
+// The bytes of a data file: the lines, each followed by CR LF, then the kept
+// lines exactly as they were read. Normally windows-1252 without a BOM. Two
+// cases write a BOM and another encoding instead, so that the next read gives
+// back every line:
+//  - kept lines from a file read with a BOM: the file is written in that
+//    encoding, with that BOM, so their bytes stay as they were;
+//  - windows-1252 bytes that would begin like a BOM (a first line such as
+//    "ÿþ" or "ï»¿"): the file is written in UTF-8 with its BOM, because a
+//    reader would take those bytes for one.
+QByteArray codificarLineas(const QStringList& lineas, const LineasGuardadas& guardadas = {});
 
-// The same for bytes already encoded (lines joined by the caller).
+// Writes codificarLineas's bytes through escribirBytes.
+void escribirLineas(const QString& ruta, const QStringList& lineas,
+                    const LineasGuardadas& guardadas = {});
+
+// Writes the bytes to a temporary file in the same directory, then renames it
+// over the old one. On any failure the old file stays whole and Error is
+// thrown naming the file. Something that is not a regular file where the file
+// should be (a FIFO, a device, a directory) is refused and left as it is.
 void escribirBytes(const QString& ruta, const QByteArray& contenido);
 
 // 1-based field of a text: a field that runs past the end is shorter, one that

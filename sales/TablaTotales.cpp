@@ -91,7 +91,8 @@ void TTablaTotales::Vaciar()
 {
     registros_.clear();
     cursor_ = -1;
-    noLeidas_.clear();
+    noLeidas_ = {};
+    rechazo_.clear();
 }
 
 QString TTablaTotales::TextoFecha(const QDate& fecha)
@@ -117,19 +118,33 @@ void TTablaTotales::Cargar(const QString& ruta)
 {
     if (!QFileInfo::exists(ruta))
         return;
-    const QStringList lineas = texto::leerLineas(ruta);
-    for (int i = 0; i < lineas.size(); ++i) {
-        const QString& linea = lineas.at(i);
+    texto::ArchivoTexto archivo;
+    try {
+        archivo = texto::leerArchivo(ruta);
+    } catch (const Error& e) {
+        rechazo_ = e.mensaje();
+        throw;
+    }
+    for (int i = 0; i < archivo.lineas.size(); ++i) {
+        const QString& linea = archivo.lineas.at(i).texto;
         RegistroTotales r;
         try {
             r.Fecha = LeerFecha(texto::campoTab(linea, 0));
             r.Total1 = LeerTotal(texto::campoTab(linea, 1));
             r.Total2 = LeerTotal(texto::campoTab(linea, 2));
-        } catch (...) {
+        } catch (const Error& e) {
             // The failing line and the ones after it are not in the table;
-            // keep them so that no save drops them.
-            noLeidas_ = lineas.mid(i);
-            throw;
+            // keep their bytes so that no save drops or changes them.
+            noLeidas_.codificacion = archivo.codificacion;
+            for (int j = i; j < archivo.lineas.size(); ++j)
+                noLeidas_.lineas.append(archivo.lineas.at(j).bytes);
+            const int despues = archivo.lineas.size() - i - 1;
+            const QString guardadas =
+                despues == 0 ? QStringLiteral("The line was not loaded; it is kept in the file as it stands.")
+                             : QStringLiteral("The line and the %1 after it were not loaded; they are kept "
+                                              "in the file as they stand.").arg(despues);
+            throw Error(QStringLiteral("\"%1\", line %2: %3. %4")
+                            .arg(ruta).arg(i + 1).arg(e.mensaje(), guardadas));
         }
         Insertar(r.Fecha);
         registros_[cursor_] = r;
@@ -138,11 +153,14 @@ void TTablaTotales::Cargar(const QString& ruta)
 
 void TTablaTotales::Guardar(const QString& ruta)
 {
+    if (!rechazo_.isEmpty())
+        throw Error(QStringLiteral("\"%1\" was not written: it could not be read at start, and "
+                                   "writing the day totals over it would lose what it holds. %2")
+                        .arg(ruta, rechazo_));
     QStringList lineas;
     Primero();
     for (const RegistroTotales& r : registros_)
         lineas.append(Linea(r));
     Ultimo();
-    lineas += noLeidas_;
-    texto::escribirLineas(ruta, lineas);
+    texto::escribirLineas(ruta, lineas, noLeidas_);
 }

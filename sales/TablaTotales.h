@@ -8,6 +8,8 @@
 //  3. a change is made in place;
 //  4. a save walks first to last and leaves the cursor on the last record.
 
+#include "TextoArchivo.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -43,14 +45,21 @@ public:
 
     // Appends the file's lines (rule 1 for each). A missing file leaves the
     // table as it is. At the first line that does not parse the load stops
-    // with Error; that line and every later one are kept as they were read
-    // and written back, unchanged, after the records at every later save.
+    // with Error naming the file and the line; that line and every later one
+    // are kept byte for byte as they were read and written back, unchanged,
+    // after the records at every later save. A file that cannot be read at
+    // all (not a regular file, too large, unreadable) stops the load with
+    // Error, and from then on the table is never saved over it.
     void Cargar(const QString& ruta);
     // Writes every record, first to last, then the lines kept from a failed
     // load, replacing the file whole (the old one stays when writing fails).
+    // Throws Error, writing nothing, while the file could not be read.
     void Guardar(const QString& ruta);
 
-    const QStringList& LineasNoLeidas() const { return noLeidas_; }
+    const texto::LineasGuardadas& LineasNoLeidas() const { return noLeidas_; }
+    // Why the file was not read, when it could not be: the saves then refuse
+    // to write over it. Empty otherwise.
+    const QString& Rechazo() const { return rechazo_; }
     void Vaciar();
 
     // The texts of the file: the date in the locale's short date format with
@@ -63,7 +72,8 @@ public:
 private:
     QVector<RegistroTotales> registros_;
     int cursor_ = -1;
-    QStringList noLeidas_;
+    texto::LineasGuardadas noLeidas_;
+    QString rechazo_;
 };
 
 // Today's local date. Tests put a clock of their own in place.

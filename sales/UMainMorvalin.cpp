@@ -275,6 +275,17 @@ void TFMainFactura::closeEvent(QCloseEvent* evento)
 
 void TFMainFactura::FormClose()
 {
+    // A "Totales.txt" that could not be read at start is never written over.
+    // Keeping the window open for it would keep it open for good, so the
+    // message says why the file was not written and the window closes.
+    if (!MDtotales.Rechazo().isEmpty()) {
+        try {
+            GuardarTotales();
+        } catch (...) {
+            Aplicacion::MostrarError(std::current_exception());
+        }
+        return;
+    }
     GuardarTotales();
 }
 

@@ -51,6 +51,8 @@ public slots:
     // sets it to 0 has handled the key.
     void FormKeyUp(int& Key, Qt::KeyboardModifiers Shift);
     // Throws when "Totales.txt" cannot be written; the window then stays open.
+    // A file that could not be read at start is not written: the error is
+    // shown here and the window closes.
     void FormClose();
 
     // --- day totals and catalogue ---

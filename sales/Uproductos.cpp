@@ -2,19 +2,14 @@
 #include "ui_Uproductos.h"
 
 #include "Aplicacion.h"
+#include "CatalogoArchivo.h"
 #include "Errores.h"
 #include "RejillaTexto.h"
-#include "TextoArchivo.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
 
 TFProductos* FProductos = nullptr;
-
-namespace {
-const QString ArchivoProductos = QStringLiteral("productos.txt");
-constexpr int Columnas = 6;
-}
 
 TFProductos::TFProductos(QWidget* parent) : QDialog(parent), ui(new Ui::TFProductos)
 {
@@ -68,44 +63,39 @@ void TFProductos::FormCreate()
     for (int r = 0; r < g->RowCount(); ++r)
         g->SetCells(0, r, QString::number(r + 1));
 
-    QStringList lineas;
-    if (QFileInfo::exists(ArchivoProductos)) {
-        try {
-            lineas = texto::leerLineas(ArchivoProductos);
-        } catch (...) {
-            archivoIlegible_ = true;
-            throw;
-        }
+    if (!QFileInfo::exists(catalogo::Archivo))
+        return;
+    catalogo::Contenido contenido;
+    try {
+        contenido = catalogo::Leer(catalogo::Archivo, g->RowCount());
+    } catch (const Error& e) {
+        rechazo_ = e.mensaje();
+        throw;
     }
     // Lines the grid has no row for are kept for the save at exit; loading
     // still stops at the first of them with the grid's range error.
-    lineasSobrantes_ = lineas.mid(g->RowCount());
-
-    // A cell with no TAB left for it is empty, and so is the rest of its row.
-    for (int i = 0; i < lineas.size(); ++i) {
-        for (int c = 0; c < Columnas; ++c)
-            g->SetCells(c, i, texto::campoTab(lineas.at(i), c));
+    lineasSobrantes_ = contenido.sobrantes;
+    for (int i = 0; i < contenido.filas.size(); ++i) {
+        for (int c = 0; c < catalogo::Columnas; ++c)
+            g->SetCells(c, i, contenido.filas.at(i).at(c));
     }
 }
 
 void TFProductos::FormDestroy()
 {
-    if (archivoIlegible_)
+    if (!rechazo_.isEmpty())
         throw Error(QStringLiteral("\"%1\" was not saved: it could not be read at start, "
-                                   "and writing the catalogue over it would lose its contents.")
-                        .arg(ArchivoProductos));
+                                   "and writing the catalogue over it would lose its contents. %2")
+                        .arg(catalogo::Archivo, rechazo_));
     const TRejilla* g = ui->NGPLU;
-    QStringList lineas;
+    QList<QStringList> filas;
     for (int r = 0; r < g->RowCount(); ++r) {
-        QString linea;
-        for (int c = 0; c < Columnas; ++c) {
-            linea += g->Cells(c, r);
-            linea += u'\t';
-        }
-        lineas.append(linea);
+        QStringList celdas;
+        for (int c = 0; c < catalogo::Columnas; ++c)
+            celdas.append(g->Cells(c, r));
+        filas.append(celdas);
     }
-    lineas += lineasSobrantes_;
-    texto::escribirLineas(ArchivoProductos, lineas);
+    catalogo::Escribir(catalogo::Archivo, filas, lineasSobrantes_);
 }
 
 int TFProductos::Encontrar_PLU(const QString& plu) const

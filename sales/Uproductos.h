@@ -3,8 +3,10 @@
 // from "productos.txt" when the form is created and written back when it is
 // destroyed at exit. Every other window reads and writes the cells directly.
 
+#include "TextoArchivo.h"
+
 #include <QDialog>
-#include <QStringList>
+#include <QString>
 
 class TRejilla;
 namespace Ui { class TFProductos; }
@@ -31,9 +33,10 @@ public:
 private:
     Ui::TFProductos* ui;
     // What the catalogue did not load, so that the save at exit loses
-    // nothing: lines after the 150th, and whether the file could not be read.
-    QStringList lineasSobrantes_;
-    bool archivoIlegible_ = false;
+    // nothing: lines after the 150th, kept byte for byte, and why the file
+    // could not be read (then it is not written over).
+    texto::LineasGuardadas lineasSobrantes_;
+    QString rechazo_;
 };
 
 extern TFProductos* FProductos;

@@ -67,6 +67,16 @@ void TFsistema::FormShow()
 
 void TFsistema::FormClose()
 {
+    // What the show step refused (not a regular file, too large) is not
+    // written over. The form still closes after saying so: an error here
+    // would keep the modal form open for good.
+    const QString rechazo = texto::motivoRechazo(departamentos::Archivo);
+    if (!rechazo.isEmpty()) {
+        Aplicacion::MostrarMensajeError(
+            QStringLiteral("\"%1\" was not written, and the departments were not saved. %2")
+                .arg(departamentos::Archivo, rechazo));
+        return;
+    }
     texto::escribirLineas(departamentos::Archivo,
                           {ui->edD1->text(), ui->edD2->text(), ui->Edd3->text(),
                            ui->edD4->text(), ui->edPLUD1->text(), ui->edPLUD2->text(),

@@ -22,7 +22,9 @@ public slots:
     // Every showing: the file into the edits, a fresh "S1" answer into the counters.
     void FormShow();
     // Every close: the eight edits into the file. Throws when the file cannot
-    // be written, and the form then stays open.
+    // be written, and the form then stays open. Something the show step
+    // refuses to read (not a regular file, too large) is not written over:
+    // the error is shown and the form closes.
     void FormClose();
 
     // Escape and any other rejection go through the close step, so the file

@@ -13,6 +13,8 @@ PACKAGES=(
   # Free stand-ins for the windows' designed Windows fonts (sales/Fuentes.cpp):
   # Wine's Tahoma, Liberation Sans (Narrow), DejaVu Sans.
   fonts-wine fonts-liberation fonts-dejavu-core
+  # The fuzz targets (scripts/fuzz.sh): clang and its libFuzzer runtime.
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace texto;
 
 namespace {
@@ -58,6 +60,12 @@ TEST(Ansi, LoQueFaltaEnLaPaginaEsInterrogacion)
     EXPECT_EQ(aAnsi(QStringLiteral("Ω")), "?");
     // A character outside the BMP is one character, so one "?".
     EXPECT_EQ(aAnsi(QStringLiteral("x\U0001F600y")), "x?y");
+    // A surrogate without its pair is one "?" wherever it stands.
+    const QChar alto(0xD878), bajo(0xDC00);
+    EXPECT_EQ(aAnsi(QStringLiteral("a") + alto), "a?");
+    EXPECT_EQ(aAnsi(alto + QStringLiteral("a")), "?a");
+    EXPECT_EQ(aAnsi(QStringLiteral("a") + bajo), "a?");
+    EXPECT_EQ(aAnsi(QString(bajo) + alto), "??");
 }
 
 TEST(Decodificar, ElBomEligeLaCodificacion)
@@ -84,6 +92,81 @@ TEST(Decodificar, UnNulTerminaElContenido)
     EXPECT_EQ(decodificar(QByteArray("ab\0cd", 5)), QStringLiteral("ab"));
     EXPECT_EQ(decodificar(QByteArray("\xEF\xBB\xBF" "ab\0cd", 8)), QStringLiteral("ab"));
     EXPECT_EQ(decodificar(QByteArray("\xFF\xFE" "a\0\0\0c\0", 8)), QStringLiteral("a"));
+}
+
+// Data files: every byte stays. A NUL, a U+FEFF anywhere (also where a BOM
+// could stand) and bytes the encoding does not accept are part of the line.
+TEST(Datos, CadaLineaGuardaSusBytes)
+{
+    struct Caso {
+        const char* nombre;
+        QByteArray bytes;
+        Codificacion codificacion;
+        QStringList textos;
+        QList<QByteArray> lineas;
+    };
+    const QString nul(QChar(u'\0'));
+    const QString feff(QChar(0xFEFF));
+    const QString mal(QChar(QChar::ReplacementCharacter));
+    const Caso casos[] = {
+        {"NUL in a line", QByteArray("1\tA\r\n2\t\0B\r\n3", 12), Codificacion::Ansi,
+         {"1\tA", "2\t" + nul + "B", "3"}, {"1\tA", QByteArray("2\t\0B", 4), "3"}},
+        {"NUL alone", QByteArray("\0\r", 2), Codificacion::Ansi, {nul}, {QByteArray(1, '\0')}},
+        {"BOM look-alikes after the first line", "x\n\xFF\xFE\n\xEF\xBB\xBF", Codificacion::Ansi,
+         {"x", "ÿþ", "ï»¿"}, {"x", "\xFF\xFE", "\xEF\xBB\xBF"}},
+        {"U+FEFF after a UTF-8 BOM", "\xEF\xBB\xBF\xEF\xBB\xBF" "a\n\xEF\xBB\xBF", Codificacion::Utf8,
+         {feff + "a", feff}, {"\xEF\xBB\xBF" "a", "\xEF\xBB\xBF"}},
+        {"invalid UTF-8", "\xEF\xBB\xBF" "a\xE2\nb\xC3", Codificacion::Utf8,
+         {"a" + mal, "b" + mal}, {"a\xE2", "b\xC3"}},
+        {"UTF-16LE, an odd last byte", QByteArray("\xFF\xFE" "a\0\r\0\n\0\xFF\xFE" "b", 11),
+         Codificacion::Utf16LE, {"a", feff + mal}, {QByteArray("a\0", 2), "\xFF\xFE" "b"}},
+        {"UTF-16BE", QByteArray("\xFE\xFF\0a\0\n\0\0", 8), Codificacion::Utf16BE, {"a", nul},
+         {QByteArray("\0a", 2), QByteArray(2, '\0')}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const ArchivoTexto a = decodificarLineas(c.bytes);
+        EXPECT_EQ(a.codificacion, c.codificacion);
+        EXPECT_EQ(a.textos(), c.textos);
+        QList<QByteArray> bytes;
+        for (const Linea& l : a.lineas)
+            bytes << l.bytes;
+        EXPECT_EQ(bytes, c.lineas);
+
+        // Kept whole, they are written back as they were read, in the
+        // file's encoding, and read again the same.
+        const QByteArray escrito = codificarLineas({}, {a.codificacion, bytes});
+        const ArchivoTexto otraVez = decodificarLineas(escrito);
+        EXPECT_EQ(otraVez.codificacion, c.codificacion);
+        EXPECT_EQ(otraVez.textos(), c.textos);
+        if (c.codificacion == Codificacion::Ansi) {
+            QByteArray esperado;
+            for (const QByteArray& l : c.lineas)
+                esperado += l + "\r\n";
+            EXPECT_EQ(escrito, esperado);
+        }
+    }
+}
+
+// Lines written as text are windows-1252 without a BOM, unless those bytes
+// would begin like a BOM: then the file is UTF-8 with its BOM, and reads back
+// as written. Kept lines of a BOM file keep that file's encoding.
+TEST(Datos, NingunArchivoEscritoEmpiezaComoUnBomQueNoTenia)
+{
+    EXPECT_EQ(codificarLineas({QStringLiteral("Peña"), QStringLiteral("ÿþ")}), "Pe\xF1" "a\r\n\xFF\xFE\r\n");
+    for (const QString& primera : {QStringLiteral("ÿþx"), QStringLiteral("þÿ"), QStringLiteral("ï»¿1")}) {
+        SCOPED_TRACE(primera.toStdString());
+        const QByteArray escrito = codificarLineas({primera, QStringLiteral("ñ")});
+        EXPECT_TRUE(escrito.startsWith("\xEF\xBB\xBF")) << escrito.toHex().toStdString();
+        EXPECT_EQ(decodificarLineas(escrito).textos(), (QStringList{primera, QStringLiteral("ñ")}));
+    }
+    // A kept windows-1252 line in such a file keeps its text.
+    const QByteArray mixto = codificarLineas({QStringLiteral("ÿþ")}, {Codificacion::Ansi, {"\xE9\x80"}});
+    EXPECT_EQ(decodificarLineas(mixto).textos(), (QStringList{"ÿþ", "é€"}));
+
+    const QByteArray utf16 = codificarLineas({QStringLiteral("漢")},
+                                             {Codificacion::Utf16LE, {QByteArray("x\0\0", 3)}});
+    EXPECT_EQ(utf16, QByteArray("\xFF\xFE\x22\x6F\r\0\n\0x\0\0", 11));
 }
 
 TEST(PartirLineas, CrLfCrSoloYLfSolo)
@@ -147,6 +230,70 @@ TEST_F(Archivos, LeerLineasYTextoUnido)
               QStringLiteral("uno\r\ndos\r\ntrés\r\n\r\ncuatro\r\n"));
     escribirCrudo(ruta("vacio.txt"), "");
     EXPECT_EQ(leerTextoUnido(ruta("vacio.txt")), QString());
+}
+
+TEST_F(Archivos, UnNulSoloTerminaLasRespuestas)
+{
+    escribirCrudo(ruta("a.txt"), QByteArray("a\0b\r\nc", 6));
+    EXPECT_EQ(leerLineas(ruta("a.txt")),
+              (QStringList{QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(leerTextoUnido(ruta("a.txt")), QStringLiteral("a\r\n"));
+}
+
+// Only a regular file of at most 16 MiB is read: a FIFO would block the read
+// until some program wrote to it, a device may never end. Each is refused at
+// once with an error that names the file and why.
+TEST_F(Archivos, SoloSeLeeUnArchivoRegularDeTamanoAcotado)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(ruta("fifo.txt")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), ruta("cero.txt")));
+    ASSERT_TRUE(QDir().mkdir(ruta("dir.txt")));
+    {
+        QFile grande(ruta("grande.txt"));
+        ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(grande.resize(TamanoMaximo + 1));  // sparse: nothing is written
+    }
+    escribirCrudo(ruta("justo.txt"), QByteArray("x"));
+    ASSERT_TRUE(QFile::resize(ruta("justo.txt"), TamanoMaximo));
+
+    struct Caso {
+        const char* nombre;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"fifo.txt", "FIFO"},
+        {"cero.txt", "character device"},
+        {"dir.txt", "directory"},
+        {"grande.txt", "larger than 16 MiB"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_TRUE(motivoRechazo(ruta(c.nombre)).contains(QLatin1String(c.motivo)));
+        for (auto leer : {+[](const QString& r) { leerArchivo(r); },
+                          +[](const QString& r) { leerTextoUnido(r); }}) {
+            const QString msg = mensajeDeError([&] { leer(ruta(c.nombre)); });
+            EXPECT_TRUE(msg.contains(ruta(c.nombre)) && msg.contains(QLatin1String(c.motivo)))
+                << msg.toStdString();
+        }
+    }
+    EXPECT_EQ(motivoRechazo(ruta("justo.txt")), QString());
+    EXPECT_EQ(leerArchivo(ruta("justo.txt")).lineas.size(), 1);
+    EXPECT_EQ(motivoRechazo(ruta("no-existe.txt")), QString());
+}
+
+// Nor is anything that is not a regular file written over: the FIFO stays,
+// also behind a link.
+TEST_F(Archivos, NoSeEscribeSobreLoQueNoEsUnArchivoRegular)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(ruta("fifo.txt")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(ruta("fifo.txt"), ruta("enlace.txt")));
+    for (const char* nombre : {"fifo.txt", "enlace.txt"}) {
+        const QString msg = mensajeDeError([&] { escribirLineas(ruta(nombre), {QStringLiteral("x")}); });
+        EXPECT_TRUE(msg.contains(ruta(nombre)) && msg.contains(QStringLiteral("FIFO"))) << msg.toStdString();
+    }
+    EXPECT_EQ(QFileInfo(ruta("fifo.txt")).isFile(), false);
+    EXPECT_TRUE(QFileInfo(ruta("enlace.txt")).isSymLink());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 2);
 }
 
 TEST_F(Archivos, ArchivoQueFaltaNombraElArchivo)

@@ -2,6 +2,7 @@
 // exact lookup, the save at exit, and what the save keeps of a file it did
 // not load whole.
 
+#include "ArchivosRechazados.h"
 #include "Kit.h"
 
 #include "Errores.h"
@@ -10,6 +11,7 @@
 #include "Uproductos.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 
@@ -207,6 +209,85 @@ TEST_F(Catalogo, AFailedSaveAtExitShowsTheErrorAndTheProgramEnds)
     ASSERT_EQ(kit::MensajesCapturados().size(), 1);
     EXPECT_TRUE(kit::MensajesCapturados().first().contains(QStringLiteral("productos.txt")));
     EXPECT_EQ(FProductos, nullptr);
+}
+
+// A NUL is a character of its cell: a NUL in row 3 of the sample catalogue,
+// or in the second line of three, loses no cell and no row, and the exit
+// writes the file back as it was.
+TEST_F(Catalogo, ANulIsACharacterOfItsCellAndLosesNothing)
+{
+    const QString nul(QChar(u'\0'));
+    QByteArray muestra = kit::Leer(QStringLiteral(FUENTES_DIR "/samples/productos.txt"));
+    ASSERT_EQ(muestra.count("\r\n"), 150);
+    const qsizetype fila3 = muestra.indexOf("\r\n3\t") + 4;
+    muestra.insert(fila3, '\0');
+    struct Caso {
+        const char* nombre;
+        QByteArray archivo;
+        int fila;
+        QString conNul;
+        QString siguiente;
+    };
+    const Caso casos[] = {
+        {"sample", muestra, 2, "3|" + nul + "Cachapa con queso de mano|8,50|12|25|Comida",
+         "4|Empanada de carne|2,50|12|60|Comida"},
+        {"three lines",
+         Lineas({"1\tA\t1\t12\t5\t1\t", QByteArray("2\t\0B\t2\t12\t5\t1\t", 14), "3\tC\t3\t12\t5\t1\t"}),
+         1, "2|" + nul + "B|2|12|5|1", "3|C|3|12|5|1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Iniciar(c.archivo);
+        EXPECT_TRUE(kit::MensajesCapturados().isEmpty());
+        EXPECT_EQ(Fila(c.fila), c.conNul);
+        EXPECT_EQ(Fila(c.fila + 1), c.siguiente);
+        const QByteArray guardado = Guardado();
+        if (c.archivo.count("\r\n") == 150)
+            EXPECT_EQ(guardado, c.archivo);
+        else
+            EXPECT_TRUE(guardado.startsWith(c.archivo));
+    }
+}
+
+// The lines after the 150th of a UTF-8 file keep their bytes, also those
+// windows-1252 lacks: the file is written in UTF-8 with its BOM while it holds
+// them, and the rows keep every character too.
+TEST_F(Catalogo, LinesAfterTheLastRowOfAUtf8FileComeBackByteForByte)
+{
+    QList<QByteArray> lineas;
+    for (int i = 1; i <= 150; ++i)
+        lineas << QByteArray::number(i) + "\tT\xC3\xA9 \xE6\xBC\xA2\t1\t12\t5\t1\t";
+    lineas << "151\t\xE6\xBC\xA2" << "\xEF\xBB\xBF" << QByteArray("\xE2\x82\0", 3);
+    const QByteArray archivo = "\xEF\xBB\xBF" + Lineas(lineas);
+    Iniciar(archivo);
+    EXPECT_EQ(Fila(0), QStringLiteral("1|Té 漢|1|12|5|1"));
+    EXPECT_EQ(Guardado(), archivo);
+}
+
+// "productos.txt" as a FIFO (which blocked the start before any window
+// appeared), a directory or larger than the bound: refused at once, the start
+// goes on with the numbered catalogue, and the exit does not write over it.
+TEST_F(Catalogo, AFileThatIsNotARegularFileOrTooLargeIsRefusedAndNotWrittenOver)
+{
+    const QString ruta = Ruta(QStringLiteral("productos.txt"));
+    for (const ArchivoRechazado& c : ArchivosRechazados) {
+        SCOPED_TRACE(c.nombre);
+        CrearRechazado(c, ruta);
+        const QString antes = Huella(ruta);
+        kit::LimpiarMensajes();
+        Iniciar();
+        ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+        EXPECT_TRUE(kit::MensajesCapturados().first().contains(QStringLiteral("\"productos.txt\"")));
+        EXPECT_TRUE(kit::MensajesCapturados().first().contains(QLatin1String(c.motivo)));
+        EXPECT_EQ(Fila(0), QStringLiteral("1|||||"));
+
+        kit::LimpiarMensajes();
+        DestruirFormularios();
+        ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+        EXPECT_TRUE(kit::MensajesCapturados().first().contains(QStringLiteral("was not saved")));
+        EXPECT_TRUE(kit::MensajesCapturados().first().contains(QLatin1String(c.motivo)));
+        EXPECT_EQ(Huella(ruta), antes);
+    }
 }
 
 TEST_F(Catalogo, ProductosShowsTheCatalogueModallyAndItsEditsAreTheCatalogue)

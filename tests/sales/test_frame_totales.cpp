@@ -1,7 +1,10 @@
 // The day totals: the order of "Totales.txt" over runs, postings by date,
 // the test button, the failures of loading and saving, both locales.
 
+#include "ArchivosRechazados.h"
 #include "Kit.h"
+#include "LimiteDeArchivo.h"
+#include "MensajeDeError.h"
 
 #include "Errores.h"
 #include "TablaTotales.h"
@@ -9,11 +12,9 @@
 #include "ui_UMainMorvalin.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -153,6 +154,13 @@ TEST_F(Totales, ALineThatDoesNotParseStopsTheLoadAndNoLineIsLost)
         {"text total", TTablaTotales::TextoFecha(B).toLatin1() + "\t5\tseis\t", QStringLiteral("seis")},
         // Written under a decimal point: not read as 1234 through the grouping.
         {"group separator", TTablaTotales::TextoFecha(B).toLatin1() + "\t1.234\t6\t", QStringLiteral("1.234")},
+        // What a crashed editor or another program leaves: a NUL is a
+        // character of the line, and the line is kept with it.
+        {"NUL before the date", '\0' + Linea(B), QStringLiteral("line 2")},
+        {"NUL after a total", TTablaTotales::TextoFecha(B).toLatin1() + "\t5" + '\0' + "\t6\t",
+         QStringLiteral("line 2")},
+        {"a BOM's bytes", "\xFF\xFE" + Linea(B), QStringLiteral("line 2")},
+        {"U+FEFF in UTF-8", "\xEF\xBB\xBF" + Linea(B), QStringLiteral("line 2")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -165,6 +173,8 @@ TEST_F(Totales, ALineThatDoesNotParseStopsTheLoadAndNoLineIsLost)
             ADD_FAILURE() << "the load did not fail";
         } catch (const Error& e) {
             EXPECT_TRUE(e.mensaje().contains(c.enElMensaje)) << e.mensaje().toStdString();
+            EXPECT_TRUE(e.mensaje().startsWith(QStringLiteral("\"Totales.txt\", line 2: ")))
+                << e.mensaje().toStdString();
         }
         ASSERT_EQ(Ventana()->MDtotales.Cantidad(), 1);
         EXPECT_EQ(Ventana()->MDtotales.Registros().first().Fecha, A);
@@ -174,6 +184,98 @@ TEST_F(Totales, ALineThatDoesNotParseStopsTheLoadAndNoLineIsLost)
         hoy = D;
         Ventana()->AcumularTotalDia(QStringLiteral("Total1"), 2);
         EXPECT_EQ(Archivo(), Lineas({Linea(D, "2"), Linea(A, "1"), c.mala, Linea(C, "3")}));
+    }
+}
+
+// A NUL between lines 2 and 3 of three records: two records load, the third
+// line is named and kept, and no run loses it.
+TEST_F(Totales, ANulBetweenTheLinesLosesNoLine)
+{
+    const QByteArray contenido = Lineas({Linea(A, "1"), Linea(B, "2")}) + '\0' + Lineas({Linea(C, "3")});
+    Archivo(contenido);
+    for (int vez = 0; vez < 2; ++vez) {
+        Ventana()->MDtotales.Vaciar();
+        const QString msg = mensajeDeError([this] { Ventana()->CargarTotales(); });
+        EXPECT_TRUE(msg.startsWith(QStringLiteral("\"Totales.txt\", line 3: "))) << msg.toStdString();
+        EXPECT_EQ(Ventana()->MDtotales.Cantidad(), 2);
+        Ventana()->FormClose();
+    }
+    EXPECT_EQ(Archivo(), contenido);
+}
+
+// Files read with a BOM: the lines not loaded keep their bytes, so the file
+// keeps its encoding and BOM while it holds them. The first two are the
+// smallest cases fuzzing found: a kept "ÿþ" written in windows-1252 read as a
+// UTF-16 BOM next time, and a refused line with a U+FEFF became a record once
+// the reader dropped that character.
+TEST_F(Totales, KeptLinesOfABomFileComeBackByteForByte)
+{
+    auto utf16 = [](const QString& t) {
+        QByteArray b("\xFF\xFE");
+        for (const QChar c : t)
+            b.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        return b;
+    };
+    struct Caso {
+        const char* nombre;
+        QByteArray contenido;
+        int registros;
+    };
+    const Caso casos[] = {
+        {"kept ÿþ", "\xEF\xBB\xBF" + Lineas({"\xC3\xBF\xC3\xBE"}), 0},
+        {"U+FEFF before a record", "\xEF\xBB\xBF" + Lineas({"\xEF\xBB\xBF" + Linea(A), Linea(B)}), 0},
+        {"UTF-8 records and a line the code page lacks",
+         "\xEF\xBB\xBF" + Lineas({Linea(A, "1,5"), Linea(B), "\xE6\xBC\xA2\t1\t", Linea(C), "\xE2\x82"}), 2},
+        {"UTF-16", utf16(QString::fromLatin1(Lineas({Linea(A), "x\t", Linea(B)}))) + '\xD8', 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Archivo(c.contenido);
+        // Each run reverses the records: two runs give the file back.
+        for (int vez = 0; vez < 2; ++vez) {
+            Ventana()->MDtotales.Vaciar();
+            const QString msg = mensajeDeError([this] { Ventana()->CargarTotales(); });
+            EXPECT_TRUE(msg.contains(QStringLiteral("line %1:").arg(c.registros + 1))) << msg.toStdString();
+            EXPECT_EQ(Ventana()->MDtotales.Cantidad(), c.registros);
+            Ventana()->FormClose();
+        }
+        EXPECT_EQ(Archivo(), c.contenido);
+    }
+}
+
+// A "Totales.txt" that is not a regular file, or too large to be one the
+// program wrote, is refused at the start without being read, and never
+// written over: a posting says so, and the close says so and still closes.
+TEST_F(Totales, AFileRefusedAtStartIsNeverWrittenAndTheWindowStillCloses)
+{
+    const QString ruta = Ruta(QStringLiteral("Totales.txt"));
+    for (const ArchivoRechazado& c : ArchivosRechazados) {
+        SCOPED_TRACE(c.nombre);
+        CrearRechazado(c, ruta);
+        const QString antes = Huella(ruta);
+        Ventana()->MDtotales.Vaciar();
+        kit::LimpiarMensajes();
+
+        Ventana()->show();  // the start-up work, which loads the totals first
+        ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+        EXPECT_TRUE(kit::MensajesCapturados().first().contains(QStringLiteral("\"Totales.txt\"")));
+        EXPECT_TRUE(kit::MensajesCapturados().first().contains(QLatin1String(c.motivo)));
+
+        const QString msg = mensajeDeError([this] {
+            Ventana()->AcumularTotalDia(QStringLiteral("Total1"), 10);
+        });
+        EXPECT_TRUE(msg.contains(QStringLiteral("was not written"))) << msg.toStdString();
+
+        kit::LimpiarMensajes();
+        EXPECT_TRUE(Ventana()->close());
+        ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+        EXPECT_TRUE(kit::MensajesCapturados().first().contains(QStringLiteral("\"Totales.txt\" was not written")));
+        EXPECT_TRUE(kit::MensajesCapturados().first().contains(QLatin1String(c.motivo)));
+
+        EXPECT_EQ(Huella(ruta), antes);
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*Totales*")},
+                                             QDir::AllEntries | QDir::System | QDir::Hidden),
+                  QStringList{"Totales.txt"});
     }
 }
 
@@ -224,28 +326,6 @@ TEST_F(Totales, FifteenSignificantDigits)
 }
 
 // --- the file cannot be written ---
-
-// Writes may not grow any file past this size while it lives.
-class LimiteDeArchivo {
-public:
-    explicit LimiteDeArchivo(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &antes_);
-        senal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit l = antes_;
-        l.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~LimiteDeArchivo()
-    {
-        setrlimit(RLIMIT_FSIZE, &antes_);
-        std::signal(SIGXFSZ, senal_);
-    }
-
-private:
-    rlimit antes_{};
-    void (*senal_)(int) = nullptr;
-};
 
 TEST_F(Totales, AFailedWriteLeavesTheOldFileWholeAndRaisesTheError)
 {

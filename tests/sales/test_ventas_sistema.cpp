@@ -4,12 +4,16 @@
 
 #include "test_ventas_comun.h"
 
+#include "ArchivosRechazados.h"
+#include "LimiteDeArchivo.h"
+
 #include "TextoArchivo.h"
 #include "UVav_AvudizeZA.h"
 #include "usistemaimpresora.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -266,28 +270,57 @@ TEST_F(Sistema, EachVisitAsksForS1AndWritesTheFileAgain)
 
 TEST_F(Sistema, AFileThatCannotBeWrittenKeepsTheFormOpen)
 {
-    // A directory where the file must go: neither read nor written.
-    ASSERT_TRUE(QDir().mkdir(QStringLiteral("departamentos.txt")));
-
     Sistema_([&](QWidget* forma) {
-        EXPECT_EQ(EditsDe(forma), Defectos) << "an unreadable file sets no edit";
-        ASSERT_EQ(kit::MensajesCapturados().size(), 1);
-        kit::LimpiarMensajes();
-
-        forma->close();
-        EXPECT_TRUE(forma->isVisible());
-        forma->close();
-        EXPECT_TRUE(forma->isVisible());
+        {
+            // No file may grow past a few bytes: the write fails, also for root.
+            LimiteDeArchivo limite(10);
+            forma->close();
+            EXPECT_TRUE(forma->isVisible());
+            forma->close();
+            EXPECT_TRUE(forma->isVisible());
+        }
         ASSERT_EQ(kit::MensajesCapturados().size(), 2);
         EXPECT_TRUE(kit::MensajesCapturados().at(0).contains("departamentos.txt"));
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("departamentos.txt")));
 
-        ASSERT_TRUE(QDir().rmdir(QStringLiteral("departamentos.txt")));
         forma->close();
         EXPECT_FALSE(forma->isVisible());
     });
     EXPECT_EQ(kit::Leer(QStringLiteral("departamentos.txt")), ventas::Lineas(Defectos));
     EXPECT_EQ(Principal(), Defectos);
     EXPECT_EQ(kit::MensajesCapturados().size(), 2);
+}
+
+// "departamentos.txt" as a FIFO, a directory or a file beyond the bound (a
+// link to /dev/zero read until memory ran out): the show step refuses it at
+// once and names it, the close does not write over it and still closes (an
+// error there would keep the modal form open for good), and the main window
+// keeps its departments.
+TEST_F(Sistema, ARefusedFileIsNotWrittenOverAndTheFormStillCloses)
+{
+    const QString ruta = QStringLiteral("departamentos.txt");
+    PLUsDepartamento1 = "1,2";
+    const QStringList antes = Principal();
+    for (const ArchivoRechazado& c : ArchivosRechazados) {
+        SCOPED_TRACE(c.nombre);
+        CrearRechazado(c, ruta);
+        const QString archivo = Huella(ruta);
+        kit::LimpiarMensajes();
+        Sistema_([&](QWidget* forma) {
+            EXPECT_EQ(EditsDe(forma), Defectos);
+            ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+            EXPECT_TRUE(kit::MensajesCapturados().at(0).contains("\"departamentos.txt\""));
+            EXPECT_TRUE(kit::MensajesCapturados().at(0).contains(QLatin1String(c.motivo)));
+            forma->close();
+            EXPECT_FALSE(forma->isVisible());
+        });
+        // The show, the close and the button's read-back each say why.
+        ASSERT_EQ(kit::MensajesCapturados().size(), 3);
+        EXPECT_TRUE(kit::MensajesCapturados().at(1).contains("\"departamentos.txt\" was not written"));
+        EXPECT_TRUE(kit::MensajesCapturados().at(1).contains(QLatin1String(c.motivo)));
+        EXPECT_EQ(Principal(), antes);
+        EXPECT_EQ(Huella(ruta), archivo);
+    }
 }
 
 TEST_F(Sistema, TheFormHasItsControlsInPlace)
