@@ -21,12 +21,9 @@ QString FormatoFecha()
 }
 
 // A total as the file holds it: the locale's decimal separator and no
-// grouping. A text with the group separator is refused rather than read as
-// thousands: "1.234" written under a decimal point is not 1234 here.
+// grouping ("1.234" written under a decimal point is no 1234 here).
 double LeerTotal(const QString& texto)
 {
-    if (texto.contains(QLocale().groupSeparator()))
-        throw errores::conversion(texto);
     return static_cast<double>(numero::leer(texto));
 }
 }  // namespace
