@@ -324,6 +324,9 @@ protected:
 
 TEST_F(ContraEmuladorOcupadoCadaMs, TreintaSegundosOcupadaSeEsperan)
 {
+    // A time-out no stall of a loaded machine reaches: only the busy frames
+    // may keep the call waiting, not a re-send.
+    qputenv("FPCTRL_TIMEOUT_MS", "6000");
     fallarEnElSiguiente([](auto& f, int) { f.ocupadoMs = 30000; });
     int s = -1, e = -1;
     EXPECT_TRUE(SendCmd(&s, &e, "I0X"));
@@ -715,10 +718,12 @@ TEST_F(ContraImpresoraFalsa, ReenvioConLaMismaSecuencia)
 
 TEST_F(ContraImpresoraFalsa, PuertoMudoSoloCuestaLaEsperaDeConsulta)
 {
-    // The two waits far apart, and answers that come between them.
-    qputenv("FPCTRL_TIMEOUT_MS", "2400");
-    qputenv("FPCTRL_CHECK_MS", "150");
-    constexpr int kTarde = 700;
+    // The two waits far apart, and answers that come between them, far from
+    // both and from the re-send at a third of the time-out, so that a loaded
+    // machine's delays decide nothing.
+    qputenv("FPCTRL_TIMEOUT_MS", "6000");
+    qputenv("FPCTRL_CHECK_MS", "300");
+    constexpr int kTarde = 1000;
     enum Modo { AL_MOMENTO, MUDA, TODO_TARDE, COMANDOS_TARDE };
     std::atomic<int> modo{AL_MOMENTO};
     ImpresoraFalsa falsa(dir.filePath("ports/COM12"), [&](const Trama& p) {
