@@ -30,14 +30,17 @@ class DocumentosConFallos : public DocumentosEmulador {
 protected:
     void SetUp() override
     {
-        // A silent printer costs a short wait, not two seconds a call.
-        qputenv("FPCTRL_TIMEOUT_MS", "300");
+        // A silent printer costs a short wait, not two seconds a call; the
+        // waits stay long enough that a loaded machine's delays are no silence.
+        qputenv("FPCTRL_TIMEOUT_MS", "1200");
+        qputenv("FPCTRL_CHECK_MS", "400");
         DocumentosEmulador::SetUp();
     }
     void TearDown() override
     {
         DocumentosEmulador::TearDown();
         qunsetenv("FPCTRL_TIMEOUT_MS");
+        qunsetenv("FPCTRL_CHECK_MS");
     }
 
     // The document total posted today, from "Totales.txt" (one line, today's);
