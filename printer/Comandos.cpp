@@ -41,10 +41,10 @@ const CodigoImpuesto* buscarCodigo(const QByteArray& letra)
     return nullptr;
 }
 
-// The value times a power of ten, rounded half away from zero on the decimal
-// number the cashier typed, not on its binary approximation: 33.33 is held as
+// The value times a power of ten, truncated toward zero on the decimal number
+// the cashier typed, not on its binary approximation: 33.33 is held as
 // 33.3299999..., 2.675 as 2.67499999...; their shortest decimal texts are
-// "33.33" and "2.675", which give 3333 and 268 hundredths.
+// "33.33" and "2.675", which give 3333 and 267 hundredths.
 qint64 escaladoDecimal(double valor, int escala)
 {
     int cifras = 0;
@@ -65,8 +65,6 @@ qint64 escaladoDecimal(double valor, int escala)
         v = v * 10 + (c - '0');
     for (int i = 0; i < cifras; ++i)
         v = v * 10 + (size_t(i) < fraccion.size() ? fraccion[size_t(i)] - '0' : 0);
-    if (fraccion.size() > size_t(cifras) && fraccion[size_t(cifras)] >= '5')
-        ++v;
     return negativo ? -v : v;
 }
 

@@ -10,9 +10,9 @@
 
 namespace comandos {
 
-// Digit field: the value times the scale (a power of ten), rounded to the
-// nearest unit (half away from zero) on the value's shortest decimal text,
-// so 2.675 gives 268 hundredths; in decimal with "-" for negatives, padded on
+// Digit field: the value times the scale (a power of ten), truncated toward
+// zero on the value's shortest decimal text, so 33.33 gives 3333 hundredths
+// and 2.675 gives 267; in decimal with "-" for negatives, padded on
 // the left with "0" to the width ("000000-500" for -5 at scale 100, width 10).
 // `nombre` names the field in the error.
 QByteArray campoDigitos(double valor, int escala, int ancho, const char* nombre);

@@ -4,6 +4,7 @@
 #include "Comandos.h"
 #include "Errores.h"
 #include "MensajeDeError.h"
+#include "NumeroTexto.h"
 #include "FpctrlGrabador.h"
 #include "TextoArchivo.h"
 #include "UVav_AvudizeZA.h"
@@ -37,25 +38,18 @@ struct CasoDigitos {
 
 }  // namespace
 
-TEST(CampoDigitos, RedondeaAlCentimoYPoneElSignoTrasLosCeros)
+TEST(CampoDigitos, TruncaElValorEscritoYPoneElSignoTrasLosCeros)
 {
     const CasoDigitos casos[] = {
         {25, 100, 10, "0000002500"},
-        {33.33, 100, 10, "0000003333"},  // held as 33.3299999...
-        {5.67, 100, 10, "0000000567"},
         {-5, 100, 10, "000000-500"},
         {0, 100, 10, "0000000000"},
-        {0.125, 100, 10, "0000000013"},    // an exact half goes away from zero
-        {-0.125, 100, 10, "0000000-13"},
-        // Halves of the decimal value, whatever side of it the double lies on.
-        {2.675, 100, 10, "0000000268"},    // held as 2.67499999...
-        {1.005, 100, 10, "0000000101"},    // held as 1.00499999...
-        {-2.675, 100, 10, "000000-268"},
-        {1.0005, 1000, 8, "00001001"},     // held as 1.000499999...
-        {0.0015, 1000, 8, "00000002"},
+        {0.125, 100, 10, "0000000012"},
+        {-0.125, 100, 10, "0000000-12"},
+        {-0.001, 100, 10, "0000000000"},  // nothing left of it: no sign either
+        {0.0015, 1000, 8, "00000001"},
         {2.674999, 100, 10, "0000000267"},
         {2, 1000, 8, "00002000"},
-        {0.3, 1000, 8, "00000300"},
         {99999999.99, 100, 10, "9999999999"},  // widest price
         {-9999999.99, 100, 10, "-999999999"},  // the "-" counts in the width
         {99999.999, 1000, 8, "99999999"},      // widest sale quantity
@@ -66,6 +60,41 @@ TEST(CampoDigitos, RedondeaAlCentimoYPoneElSignoTrasLosCeros)
         EXPECT_EQ(campoDigitos(c.valor, c.escala, c.ancho, "price"), QByteArray(c.esperado));
     }
 }
+
+// What the cashier typed, read in the locale as the window reads it, goes
+// out as its own digits: a value the double holds only approximately
+// (33,33 is 33,3299999...) loses no unit, and nothing is rounded up.
+class CampoDigitosTecleado : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CampoDigitosTecleado, TruncaLoQueSeTecleo)
+{
+    const QLocale localidad{QString::fromLatin1(GetParam())};
+    QLocale::setDefault(localidad);
+    struct Caso {
+        const char* tecleado;  // with "," for the locale's decimal separator
+        int escala;
+        int ancho;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"33,33", 100, 10, "0000003333"},
+        {"5,67", 100, 10, "0000000567"},
+        {"0,3", 1000, 8, "00000300"},
+        {"2,675", 100, 10, "0000000267"},
+        {"1,005", 100, 10, "0000000100"},
+        {"1,0005", 1000, 8, "00001000"},
+        {"-2,675", 100, 10, "000000-267"},
+    };
+    for (const Caso& c : casos) {
+        const QString texto = QString::fromLatin1(c.tecleado).replace(u',', localidad.decimalPoint());
+        SCOPED_TRACE(texto.toStdString());
+        const double valor = static_cast<double>(numero::leer(texto));
+        EXPECT_EQ(campoDigitos(valor, c.escala, c.ancho, "amount"), QByteArray(c.esperado));
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+INSTANTIATE_TEST_SUITE_P(Localidades, CampoDigitosTecleado, ::testing::Values("es_VE", "en_US"));
 
 TEST(CampoDigitos, RechazaLoQueNoCabeNombrandoValorYCampo)
 {
