@@ -1,7 +1,6 @@
 #include "UVav_AvudizeZA.h"
 
 #include "Comandos.h"
-#include "Errores.h"
 #include "NumeroTexto.h"
 #include "TextoArchivo.h"
 
@@ -13,6 +12,19 @@ int ErrorImpresora = 0;
 QString TextoEstatus;
 int EstadoUltimoEnvio = 0;
 int ErrorUltimoEnvio = 0;
+
+namespace {
+quint64 dudas = 0;
+
+// The codes of the call just made; a call without answer is a doubt.
+void Anotar(int estado, int error)
+{
+    EstadoUltimoEnvio = estado;
+    ErrorUltimoEnvio = error;
+    if (!ImpresoraRespondio())
+        ++dudas;
+}
+}  // namespace
 
 namespace {
 
@@ -86,8 +98,14 @@ void InstalarFpctrl(FpctrlBackend* backend)
     instalado = backend;
 }
 
+quint64 DudasDelEnlace()
+{
+    return dudas;
+}
+
 bool AbrirImpresora(QByteArray& puerto)
 {
+    ++dudas;
     Fpctrl().CloseFpctrl();
     PuertoNoEncontrado = !BuscarPuerto(puerto);
     return !PuertoNoEncontrado;
@@ -101,8 +119,7 @@ bool ImpresoraRespondio()
 bool EnviarComando(int& estado, int& error, const QByteArray& comando)
 {
     const bool r = Fpctrl().SendCmd(&estado, &error, textoC(comando));
-    EstadoUltimoEnvio = estado;
-    ErrorUltimoEnvio = error;
+    Anotar(estado, error);
     return r;
 }
 
@@ -150,8 +167,7 @@ bool LeerEstatus(const QByteArray& comando)
     int estado = 0;
     int error = 0;
     const bool r = Fpctrl().UploadStatusCmd(&estado, &error, textoC(comando), archivo.constData());
-    EstadoUltimoEnvio = estado;
-    ErrorUltimoEnvio = error;
+    Anotar(estado, error);
     return r;
 }
 
@@ -170,20 +186,15 @@ QString ImporteDe(const QString& respuesta, CampoRespuesta campo)
     return numero::n82(numero::leer(CampoDe(respuesta, campo)) / campo.divisor);
 }
 
-qint64 EnteroDe(const QString& respuesta, CampoRespuesta campo)
+std::optional<qint64> CifrasDe(const QString& respuesta, CampoRespuesta campo)
 {
     // The whole width in digits: a cut answer is not read as a smaller number.
     const QString texto = CampoDe(respuesta, campo);
-    bool digitos = texto.size() == campo.ancho;
-    for (const QChar c : texto)
-        digitos = digitos && c >= u'0' && c <= u'9';
-    bool ok = false;
-    const qint64 valor = digitos ? texto.toLongLong(&ok) : 0;
-    if (!ok)
-        throw Error(QStringLiteral("La respuesta de la impresora no se puede leer: «%1», "
-                                   "en la posición %2, no es un número de %3 cifras.")
-                        .arg(texto)
-                        .arg(campo.posicion)
-                        .arg(campo.ancho));
-    return valor;
+    if (texto.size() != campo.ancho)
+        return std::nullopt;
+    for (const QChar c : texto) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
+    return texto.toLongLong();
 }

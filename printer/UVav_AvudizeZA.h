@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The five calls of the printer library, behind one seam so that a test can
 // record every call and script every answer. The program uses the real
 // library (the default backend).
@@ -44,6 +46,12 @@ extern int ErrorUltimoEnvio;
 // False means the library read no acknowledgement: a command may have been
 // executed or not, nobody knows.
 bool ImpresoraRespondio();
+
+// Counts the moments the link lost track of what the printer holds: a command
+// or status request without answer, a port search (another printer may answer
+// now). What a caller last read from the printer still holds while the count
+// has not grown since; the count never goes back.
+quint64 DudasDelEnlace();
 
 // Port search: closes the port, tries the given name (null text when empty),
 // then "COM1".."COM19". Leaves the answering name, or "COM19", in `puerto`.
@@ -84,10 +92,9 @@ constexpr CampoRespuesta Subtotal{5, 13, 100};
 constexpr CampoRespuesta Impuesto{19, 13, 100};
 constexpr CampoRespuesta Total{57, 13, 10000000};
 constexpr CampoRespuesta Condicion{68, 1};
-// The open document as the till follows it (docs/emulator.md): the status
-// code, its kind ("0" none, "1" invoice, "2" credit note), its lines and the
-// number it carries.
-constexpr CampoRespuesta Estado{3, 2};
+// The open document as the till follows it, where a printer library fills
+// them (docs/printer-protocol.md): its kind ("0" none, "1" invoice, "2"
+// credit note), its lines and the number it carries.
 constexpr CampoRespuesta Documento{18, 1};
 constexpr CampoRespuesta Lineas{45, 4};
 constexpr CampoRespuesta Numero{49, 8};
@@ -95,6 +102,7 @@ constexpr CampoRespuesta Numero{49, 8};
 namespace CamposS1 {
 constexpr CampoRespuesta VentasDia{7, 17};
 constexpr CampoRespuesta UltimaFactura{22, 8};
+// Where a printer library fills it, like the document fields of "S2".
 constexpr CampoRespuesta UltimaNotaCredito{39, 8};
 constexpr CampoRespuesta FacturasDia{34, 5};
 constexpr CampoRespuesta Impresora{67, 10};
@@ -107,7 +115,7 @@ QString CampoDe(const QString& respuesta, CampoRespuesta campo);
 // process locale, divided by the field's divisor, as "%8.2n". Throws Error
 // naming the text when it is not a number.
 QString ImporteDe(const QString& respuesta, CampoRespuesta campo);
-// A field of decimal digits as a whole number (amounts in hundredths, counts,
-// document numbers). Throws Error naming the field's text and position when
-// it is not digits over its whole width (a cut answer included).
-qint64 EnteroDe(const QString& respuesta, CampoRespuesta campo);
+// A field of decimal digits as a whole number (counts, document numbers);
+// nothing when it is not digits over its whole width: blanks, a field the
+// answer does not reach, or a cut answer.
+std::optional<qint64> CifrasDe(const QString& respuesta, CampoRespuesta campo);

@@ -1,7 +1,9 @@
 #include "DocumentoImpresora.h"
 
-#include "Errores.h"
+#include "NumeroTexto.h"
 #include "UVav_AvudizeZA.h"
+
+#include <cmath>
 
 QString NombreDocumento(ClaseDocumento clase)
 {
@@ -16,37 +18,44 @@ QString NombreDocumento(ClaseDocumento clase)
     return QStringLiteral("documento");
 }
 
+QString TeclaDocumento(ClaseDocumento clase)
+{
+    return clase == ClaseDocumento::NotaCredito ? QStringLiteral("F6") : QStringLiteral("F5");
+}
+
+namespace {
+
+// A hundredths field read as the labels read it (the process locale).
+qint64 Centimos(const QString& respuesta, CampoRespuesta campo)
+{
+    return static_cast<qint64>(std::llround(numero::leer(CampoDe(respuesta, campo))));
+}
+
+}  // namespace
+
 EstadoS2 EstadoS2::Leer(const QString& respuesta)
 {
     EstadoS2 e;
-    e.estado = static_cast<int>(EnteroDe(respuesta, CamposS2::Estado));
-    switch (EnteroDe(respuesta, CamposS2::Documento)) {
-    case 0:
-        e.clase = ClaseDocumento::Ninguna;
-        break;
-    case 1:
-        e.clase = ClaseDocumento::Factura;
-        break;
-    case 2:
-        e.clase = ClaseDocumento::NotaCredito;
-        break;
-    default:
-        throw Error(QStringLiteral("La respuesta de la impresora no se puede leer: «%1», en la "
-                                   "posición %2, no es una clase de documento.")
-                        .arg(CampoDe(respuesta, CamposS2::Documento))
-                        .arg(CamposS2::Documento.posicion));
-    }
-    e.lineas = static_cast<int>(EnteroDe(respuesta, CamposS2::Lineas));
-    e.numero = EnteroDe(respuesta, CamposS2::Numero);
-    e.subtotal = EnteroDe(respuesta, CamposS2::Subtotal);
-    e.impuesto = EnteroDe(respuesta, CamposS2::Impuesto);
+    e.subtotal = Centimos(respuesta, CamposS2::Subtotal);
+    e.impuesto = Centimos(respuesta, CamposS2::Impuesto);
+    const std::optional<qint64> clase = CifrasDe(respuesta, CamposS2::Documento);
+    const std::optional<qint64> lineas = CifrasDe(respuesta, CamposS2::Lineas);
+    const std::optional<qint64> numero = CifrasDe(respuesta, CamposS2::Numero);
+    e.muestraDocumento = clase && lineas && numero && *clase >= 0 && *clase <= 2;
+    if (!e.muestraDocumento)
+        return e;
+    e.clase = *clase == 1   ? ClaseDocumento::Factura
+              : *clase == 2 ? ClaseDocumento::NotaCredito
+                            : ClaseDocumento::Ninguna;
+    e.lineas = static_cast<int>(*lineas);
+    e.numero = *numero;
     return e;
 }
 
-qint64 UltimoNumeroS1(const QString& respuesta, ClaseDocumento clase)
+std::optional<qint64> UltimoNumeroS1(const QString& respuesta, ClaseDocumento clase)
 {
-    return EnteroDe(respuesta, clase == ClaseDocumento::NotaCredito ? CamposS1::UltimaNotaCredito
-                                                                     : CamposS1::UltimaFactura);
+    return CifrasDe(respuesta, clase == ClaseDocumento::NotaCredito ? CamposS1::UltimaNotaCredito
+                                                                    : CamposS1::UltimaFactura);
 }
 
 bool TDocumentoImpresora::EsEste(const EstadoS2& impresora) const
@@ -60,6 +69,12 @@ bool TDocumentoImpresora::EsEste(const EstadoS2& impresora) const
 TDocumentoImpresora::Caso TDocumentoImpresora::Decidir(const EstadoS2& impresora,
                                                        bool ventaPresente) const
 {
+    if (!impresora.muestraDocumento) {
+        // Only the till's own marks tell.
+        if (!Conocido())
+            return Caso::Nuevo;
+        return dejado || !ventaPresente ? Caso::Terminar : Caso::Seguir;
+    }
     if (!Conocido())
         return impresora.Abierto() ? Caso::Terminar : Caso::Nuevo;
     if (EsEste(impresora))
@@ -73,6 +88,13 @@ TDocumentoImpresora::Caso TDocumentoImpresora::Decidir(const EstadoS2& impresora
 bool TDocumentoImpresora::CerradoSegun(qint64 ultimoNumero) const
 {
     return numero > 0 && ultimoNumero >= numero;
+}
+
+bool TDocumentoImpresora::Coincide(const EstadoS2& impresora) const
+{
+    if (!impresora.muestraDocumento)
+        return true;
+    return Conocido() ? EsEste(impresora) : !impresora.Abierto();
 }
 
 void TDocumentoImpresora::Adoptar(const EstadoS2& impresora)
@@ -106,6 +128,12 @@ bool TDocumentoImpresora::ResolverIncierta(const EstadoS2& impresora)
 
 void TDocumentoImpresora::Actualizar(const EstadoS2& impresora)
 {
+    if (!impresora.muestraDocumento) {
+        // The amounts are the document in progress's, whoever's it is.
+        if (Conocido())
+            total = impresora.Total();
+        return;
+    }
     if (!EsEste(impresora))
         return;
     numero = impresora.numero;
@@ -119,4 +147,9 @@ QString TDocumentoImpresora::Nombre() const
 {
     const QString nombre = NombreDocumento(clase);
     return numero > 0 ? nombre + u' ' + QString::number(numero).rightJustified(8, u'0') : nombre;
+}
+
+QString TDocumentoImpresora::Tecla() const
+{
+    return dejado ? QStringLiteral("F5 o F6") : TeclaDocumento(clase);
 }

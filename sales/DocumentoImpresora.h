@@ -8,14 +8,21 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 enum class ClaseDocumento { Ninguna, Factura, NotaCredito };
 
 // "factura" / "nota de crédito", for the cashier's messages.
 QString NombreDocumento(ClaseDocumento clase);
+// The key that prints a document of that kind: "F5" or "F6".
+QString TeclaDocumento(ClaseDocumento clase);
 
 // The printer's open document as an "S2" answer shows it.
 struct EstadoS2 {
-    int estado = 0;  // the printer's status code
+    // Whether the answer carries the document fields at all. A printer
+    // library that fills only subtotal, tax, total and condition leaves the
+    // till to follow the document by its own row marks.
+    bool muestraDocumento = true;
     ClaseDocumento clase = ClaseDocumento::Ninguna;
     int lineas = 0;
     qint64 numero = 0;   // the number the document carries
@@ -26,13 +33,15 @@ struct EstadoS2 {
     // The document's whole amount, whatever was paid of it.
     qint64 Total() const { return subtotal + impuesto; }
 
-    // Reads the answer text of "S2". Throws Error naming a field that is not
-    // a number or a document kind it does not know.
+    // Reads the answer text of "S2". The document fields are read only when
+    // all of them are there, in digits, with a kind it knows. Throws Error
+    // when the subtotal or the tax is not a number, as the labels would.
     static EstadoS2 Leer(const QString& respuesta);
 };
 
-// The last number the printer gave to a kind of document, from an "S1" answer.
-qint64 UltimoNumeroS1(const QString& respuesta, ClaseDocumento clase);
+// The last number the printer gave to a kind of document, from an "S1"
+// answer; nothing when the answer does not carry it.
+std::optional<qint64> UltimoNumeroS1(const QString& respuesta, ClaseDocumento clase);
 
 class TDocumentoImpresora {
 public:
@@ -60,10 +69,14 @@ public:
     };
     // `ventaPresente`: the grid still holds a row that went onto the document
     // (printed or without answer); without one the document belongs to no
-    // sale on screen any more and is finished like one left open.
+    // sale on screen any more and is finished like one left open. An answer
+    // without the document fields contradicts nothing the till knows.
     Caso Decidir(const EstadoS2& impresora, bool ventaPresente) const;
     // After Consultar: whether the printer's counter of its kind reached it.
     bool CerradoSegun(qint64 ultimoNumero) const;
+    // Whether the answer shows what the till knows: its document open, or
+    // none when it knows none (an answer without document fields always does).
+    bool Coincide(const EstadoS2& impresora) const;
 
     // Takes over a document found open on the printer, as left open.
     void Adoptar(const EstadoS2& impresora);
@@ -79,6 +92,8 @@ public:
 
     // "factura 00000001", or only the kind while its number is not known.
     QString Nombre() const;
+    // The key that finishes it: its own kind's, or either for one left open.
+    QString Tecla() const;
 
 private:
     bool EsEste(const EstadoS2& impresora) const;

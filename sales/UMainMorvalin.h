@@ -153,8 +153,10 @@ private:
     // request the printer did not answer throws: an old "S2.txt" is never
     // taken for the printer's state.
     void RefrescarS2();
-    // LeerEstatus("S2") and its answer read, without touching the labels.
-    EstadoS2 PedirS2();
+    // LeerEstatus("S2") and its answer read (onto the labels with `mostrar`).
+    EstadoS2 PedirS2(bool mostrar = false);
+    // The "S2" answer text onto the labels, field by field.
+    void MostrarRespuestaS2(const QString& respuesta);
     // The entry line's item as the printer gets it: a sale line when quantity
     // x signo is above zero, else a return line.
     struct LineaEntrada {
@@ -195,8 +197,21 @@ private:
     // Whether a document is left open (a document of this window whose sale
     // left the grid counts so from then on).
     bool DocumentoDejado();
-    // F7 and "Cocina" refuse to print while a document is left open.
-    void ExigirSinDocumentoDejado();
+    // F7 refuses to print while a document is left open, "Cocina" also
+    // while this sale's own document is open (`tambienElDeLaVenta`).
+    void ExigirSinDocumento(bool tambienElDeLaVenta);
+    // Why nothing is printed while the till knows a document on the printer:
+    // "abierta" only while the printer's last answer shows it open.
+    QString MensajeDocumentoPendiente() const;
+    // The last "S2" answer read while the printer answered; what the till
+    // knows of the printer's document is fresh while the link has had no
+    // doubt since and the answer shows that document.
+    void AnotarS2(const EstadoS2& impresora);
+    bool RespuestasAlDia() const;
+    bool Fresco() const;
+    // F5, F6 and F7 ask the printer first only with cause: knowledge not
+    // fresh, or a document left open.
+    bool HayQuePreguntar();
     // Settles a line that went out without an answer, from the printer's count.
     void ResolverLineaIncierta(const EstadoS2& impresora);
     // What the printer's answer means for the document this window knows
@@ -220,8 +235,19 @@ private:
     // The two ways a document left open ends without printing anything new.
     void TerminarDocumentoDejado(const EstadoS2& impresora);
     void DocumentoYaImpreso();
+    // The document's amount times 1,12 into today's Total1; its payment
+    // record ("Cobro.txt") goes with it.
+    void SumarDocumento(long double importe);
+    // Start-up: the payment record a stopped program left, taken as a
+    // document left open, then settled from the start-up's own answers.
+    void CargarCobroPendiente();
+    void AsentarCobroPendiente();
     // The cashier's note on the rows an invoice left in the grid.
     QString FilasQueSiguen(bool factura) const;
+
+    EstadoS2 ultimoS2_;
+    bool s2Leido_ = false;
+    quint64 dudasAlLeerS2_ = 0;
 
     // --- asistente ---
     // The cashier's password that "Log on" puts after the "5": a setting of

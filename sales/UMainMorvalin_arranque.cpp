@@ -22,6 +22,8 @@ bool EnBlanco(const QString& t)
 
 void TFMainFactura::FormShow()
 {
+    // A payment a stopped program left unposted; it never stops the start-up.
+    CargarCobroPendiente();
     CargarTotales();
 
     // The rest stops at its first error; the window is shown either way.
@@ -30,6 +32,8 @@ void TFMainFactura::FormShow()
     TextoEstatus = LeerRespuesta(QStringLiteral("S1.txt"));
     ui->limp->setText(CampoDe(TextoEstatus, CamposS1::Impresora));
     CargarDepartamentos();
+    // Settled from the answers just read: no command of its own.
+    AsentarCobroPendiente();
 }
 
 void TFMainFactura::AbrirPuertoClick()
@@ -45,7 +49,12 @@ void TFMainFactura::AbrirPuertoClick()
     // directory are read otherwise.
     for (const char* estado : {"S1", "S3", "S4", "S5", "S2"})
         LeerEstatus(estado);
-    MostrarTotalesS2();
+    const bool respondio = ImpresoraRespondio();
+    const QString respuesta = LeerRespuesta(QStringLiteral("S2.txt"));
+    MostrarRespuestaS2(respuesta);
+    // Only an answer to this request tells what the printer holds now.
+    if (respondio)
+        AnotarS2(EstadoS2::Leer(respuesta));
 }
 
 void TFMainFactura::Button9Click()

@@ -28,6 +28,8 @@ void TFMainFactura::Button3Click()
     int estado = 0;
     int error = 0;
     Fpctrl().SendCmd(&estado, &error, comando.isEmpty() ? nullptr : comando.constData());
+    // Whatever the raw command did, the printer's last answers no longer tell.
+    s2Leido_ = false;
     ui->Lstatus->setText(QString());
     ui->Lerror->setText(QString::number(ErrorComando));
 }

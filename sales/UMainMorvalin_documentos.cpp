@@ -3,6 +3,7 @@
 #include "UMainMorvalin.h"
 #include "ui_UMainMorvalin.h"
 
+#include "CobroPendiente.h"
 #include "Errores.h"
 #include "NumeroTexto.h"
 #include "RejillaTexto.h"
@@ -14,6 +15,9 @@
 #include "fpctrl.h"
 
 #include <QLocale>
+#include <QScopeGuard>
+
+#include <cmath>
 
 namespace {
 
@@ -66,8 +70,14 @@ namespace {
 // row when another is removed and goes when the grid is emptied.
 constexpr int RolMarca = Qt::UserRole + 1;
 
-const QString MensajePendiente = QStringLiteral(
-    "Hay una %1 abierta en la impresora. Termínela con F5 o F6 antes de imprimir otra cosa.");
+const QString MensajeAbierta = QStringLiteral(
+    "Hay una %1 abierta en la impresora. Termínela con %2 antes de imprimir otra cosa.");
+const QString MensajeSinTerminar = QStringLiteral(
+    "La %1 quedó sin terminar y no se sabe si sigue abierta en la impresora. Pulse %2 para "
+    "terminarla antes de imprimir otra cosa.");
+const QString MensajeOtraClase = QStringLiteral(
+    "Hay una %1 abierta en la impresora con los artículos impresos con F7: termínela con %2. "
+    "No se imprimió nada.");
 const QString MensajeSinCliente = QStringLiteral(
     "La %1 no lleva los datos del cliente: la impresora ya la tenía abierta con los artículos "
     "impresos con F7.");
@@ -79,6 +89,15 @@ const QString MensajeYaImpreso = QStringLiteral(
     "imprimió nada.");
 const QString MensajeFilasSiguen = QStringLiteral(
     " Las filas que siguen en la rejilla no están en ella: pulse F5 o F6 para imprimirlas.");
+const QString MensajeCobroAbierto = QStringLiteral(
+    "La %1 se estaba cobrando cuando el programa se cerró y sigue abierta en la impresora: pulse "
+    "F5 o F6 para terminarla.");
+const QString MensajeCobroPerdido = QStringLiteral(
+    "La %1 se estaba cobrando cuando el programa se cerró, y la impresora ni la tiene abierta ni "
+    "la cerró: su importe de %2 no se sumó a los totales del día.");
+const QString MensajeCobroDesconocido = QStringLiteral(
+    "La %1 se estaba cobrando cuando el programa se cerró, y la impresora no dice si la cerró: su "
+    "importe de %2 no se sumó a los totales del día. Revise el diario de la impresora.");
 
 }  // namespace
 
@@ -110,19 +129,45 @@ Error TFMainFactura::SinEstado(const QByteArray& comando)
     return SinRespuesta(QStringLiteral("la consulta de estado %1").arg(nombre));
 }
 
-EstadoS2 TFMainFactura::PedirS2()
+EstadoS2 TFMainFactura::PedirS2(bool mostrar)
 {
     if (!LeerEstatus(QByteArrayLiteral("S2")))
         throw SinEstado(QByteArrayLiteral("S2"));
-    return EstadoS2::Leer(LeerRespuesta(QStringLiteral("S2.txt")));
+    // An answer that cannot be read tells nothing either.
+    s2Leido_ = false;
+    const QString respuesta = LeerRespuesta(QStringLiteral("S2.txt"));
+    if (mostrar)
+        MostrarRespuestaS2(respuesta);
+    const EstadoS2 impresora = EstadoS2::Leer(respuesta);
+    AnotarS2(impresora);
+    return impresora;
 }
 
 void TFMainFactura::RefrescarS2()
 {
-    if (!LeerEstatus(QByteArrayLiteral("S2")))
-        throw SinEstado(QByteArrayLiteral("S2"));
-    MostrarTotalesS2();
-    DocumentoEnImpresora.Actualizar(EstadoS2::Leer(LeerRespuesta(QStringLiteral("S2.txt"))));
+    DocumentoEnImpresora.Actualizar(PedirS2(true));
+}
+
+void TFMainFactura::AnotarS2(const EstadoS2& impresora)
+{
+    ultimoS2_ = impresora;
+    s2Leido_ = true;
+    dudasAlLeerS2_ = DudasDelEnlace();
+}
+
+bool TFMainFactura::RespuestasAlDia() const
+{
+    return s2Leido_ && dudasAlLeerS2_ == DudasDelEnlace();
+}
+
+bool TFMainFactura::Fresco() const
+{
+    return RespuestasAlDia() && DocumentoEnImpresora.Coincide(ultimoS2_);
+}
+
+bool TFMainFactura::HayQuePreguntar()
+{
+    return DocumentoDejado() || !Fresco();
 }
 
 TFMainFactura::MarcaFila TFMainFactura::Marca(int fila) const
@@ -163,10 +208,16 @@ bool TFMainFactura::DocumentoDejado()
     return documento.Conocido() && documento.dejado;
 }
 
-void TFMainFactura::ExigirSinDocumentoDejado()
+void TFMainFactura::ExigirSinDocumento(bool tambienElDeLaVenta)
 {
-    if (DocumentoDejado())
-        throw Error(MensajePendiente.arg(DocumentoEnImpresora.Nombre()));
+    if (DocumentoDejado() || (tambienElDeLaVenta && DocumentoEnImpresora.Conocido()))
+        throw Error(MensajeDocumentoPendiente());
+}
+
+QString TFMainFactura::MensajeDocumentoPendiente() const
+{
+    const TDocumentoImpresora& documento = DocumentoEnImpresora;
+    return (Fresco() ? MensajeAbierta : MensajeSinTerminar).arg(documento.Nombre(), documento.Tecla());
 }
 
 void TFMainFactura::ResolverLineaIncierta(const EstadoS2& impresora)
@@ -203,6 +254,7 @@ void TFMainFactura::OlvidarDocumento()
         if (Marca(r) != MarcaFila::Ninguna)
             MarcarFila(r, MarcaFila::Ninguna);
     DocumentoEnImpresora.Olvidar();
+    cobro::Borrar();
 }
 
 TDocumentoImpresora::Caso TFMainFactura::ResolverDocumento(const EstadoS2& impresora, bool conS1)
@@ -218,7 +270,15 @@ TDocumentoImpresora::Caso TFMainFactura::ResolverDocumento(const EstadoS2& impre
         if (!LeerEstatus(QByteArrayLiteral("S1")))
             throw SinEstado(QByteArrayLiteral("S1"));
         const QString s1 = LeerRespuesta(QStringLiteral("S1.txt"));
-        if (documento.CerradoSegun(UltimoNumeroS1(s1, documento.clase)))
+        const std::optional<qint64> ultimo = UltimoNumeroS1(s1, documento.clase);
+        if (!ultimo) {
+            documento.dejado = true;
+            throw Error(QStringLiteral("La %1 ya no está abierta en la impresora, y su respuesta a S1 "
+                                       "no dice el último número de su clase: no se sabe si se cerró. "
+                                       "No se imprimió nada ni se sumó nada a los totales del día.")
+                            .arg(documento.Nombre()));
+        }
+        if (documento.CerradoSegun(*ultimo))
             return Caso::Cerrado;
         caso = Caso::Perdido;
     }
@@ -240,7 +300,7 @@ void TFMainFactura::ConsultarAntesDeImprimir()
 {
     const EstadoS2 impresora = PedirS2();
     if (ResolverDocumento(impresora, false) == TDocumentoImpresora::Caso::Terminar)
-        throw Error(MensajePendiente.arg(DocumentoEnImpresora.Nombre()));
+        throw Error(MensajeDocumentoPendiente());
 }
 
 // --- invoice and credit note ---
@@ -259,10 +319,17 @@ void TFMainFactura::ImprimirDocumento(bool notaCredito)
 {
     using Caso = TDocumentoImpresora::Caso;
     TDocumentoImpresora& documento = DocumentoEnImpresora;
-    // The printer is asked first: a document left on it decides the road.
-    // A status request without answer ends here, nothing sent.
-    const EstadoS2 impresora = PedirS2();
-    switch (ResolverDocumento(impresora, true)) {
+    const ClaseDocumento clase = notaCredito ? ClaseDocumento::NotaCredito : ClaseDocumento::Factura;
+    // The printer's last answers tell what it holds; it is asked first only
+    // when they may no longer hold. A status request without answer ends
+    // here, nothing sent.
+    EstadoS2 impresora;
+    Caso caso = documento.Conocido() ? Caso::Seguir : Caso::Nuevo;
+    if (HayQuePreguntar()) {
+        impresora = PedirS2();
+        caso = ResolverDocumento(impresora, true);
+    }
+    switch (caso) {
     case Caso::Cerrado:
         DocumentoYaImpreso();
         return;
@@ -270,8 +337,10 @@ void TFMainFactura::ImprimirDocumento(bool notaCredito)
         TerminarDocumentoDejado(impresora);
         return;
     case Caso::Seguir:
-        // The rows printed with F7 opened it: its kind is the printer's.
-        notaCredito = documento.clase == ClaseDocumento::NotaCredito;
+        // The rows printed with F7 opened it: only the key of its own kind
+        // goes on with it, so no row is billed with the other sign.
+        if (documento.clase != clase)
+            throw Error(MensajeOtraClase.arg(documento.Nombre(), TeclaDocumento(documento.clase)));
         break;
     default:
         break;
@@ -293,8 +362,14 @@ void TFMainFactura::ImprimirDocumento(bool notaCredito)
              QStringLiteral("Direccion:") + texto::deAnsi(DireccionCliente),
              (notaCredito ? QStringLiteral("Telefono:") : QStringLiteral("Telefono.:"))
                  + texto::deAnsi(TelefonoCliente)});
-        if (!ImpresoraRespondio())
-            throw SinRespuesta(QStringLiteral("los datos del cliente"));
+        if (!ImpresoraRespondio()) {
+            throw SinRespuesta(
+                QStringLiteral("los datos del cliente"),
+                seguir ? QString()
+                       : QStringLiteral("no se imprimió ninguna fila y la venta sigue en la rejilla; "
+                                        "cuando responda, pulse %1 de nuevo")
+                             .arg(TeclaDocumento(clase)));
+        }
         // An open document takes no customer lines: this one goes without.
         if (seguir && !clienteImpreso)
             Aplicacion::MostrarMensaje(MensajeSinCliente.arg(documento.Nombre()));
@@ -376,8 +451,67 @@ void TFMainFactura::DocumentoYaImpreso()
     ui->ledFacturando->SetActive(false);
     CerrarFilasDelDocumento(documento.clase);
     documento.Olvidar();
-    AcumularTotalDia(QStringLiteral("Total1"), static_cast<double>(1.12L * importe));
+    SumarDocumento(importe);
     Aplicacion::MostrarMensaje(MensajeYaImpreso.arg(nombre) + FilasQueSiguen(factura));
+}
+
+void TFMainFactura::SumarDocumento(long double importe)
+{
+    // Once the amount is in the table, the next save writes it even when
+    // this one fails: the record must not post it a second time. Only a
+    // table that may never be saved over its file keeps the record.
+    const auto borrar = qScopeGuard([this] {
+        if (MDtotales.Rechazo().isEmpty())
+            cobro::Borrar();
+    });
+    AcumularTotalDia(QStringLiteral("Total1"), static_cast<double>(1.12L * importe));
+}
+
+void TFMainFactura::CargarCobroPendiente()
+{
+    std::optional<cobro::Registro> registro;
+    try {
+        registro = cobro::Leer();
+    } catch (...) {
+        // A record that cannot be read stays for someone to look at; the
+        // start-up goes on.
+        Aplicacion::MostrarError(std::current_exception());
+        return;
+    }
+    if (!registro)
+        return;
+    TDocumentoImpresora& documento = DocumentoEnImpresora;
+    documento.Olvidar();
+    documento.clase = registro->clase;
+    documento.numero = registro->numero;
+    documento.total = registro->importe;
+    documento.dejado = true;
+}
+
+void TFMainFactura::AsentarCobroPendiente()
+{
+    using Caso = TDocumentoImpresora::Caso;
+    TDocumentoImpresora& documento = DocumentoEnImpresora;
+    // Only the start-up's own answers settle it; without them, F5 or F6
+    // asks the printer as for any document left open.
+    if (!documento.Conocido() || !RespuestasAlDia())
+        return;
+    const QString nombre = documento.Nombre();
+    const QString importe = numero::n82(documento.total / 100.0L).trimmed();
+    const std::optional<qint64> ultimo = UltimoNumeroS1(TextoEstatus, documento.clase);
+    const Caso caso = ultimoS2_.muestraDocumento ? documento.Decidir(ultimoS2_, false) : Caso::Perdido;
+    if (caso == Caso::Terminar) {
+        Aplicacion::MostrarMensaje(MensajeCobroAbierto.arg(nombre));
+        return;
+    }
+    if (caso == Caso::Consultar && ultimo && documento.CerradoSegun(*ultimo)) {
+        DocumentoYaImpreso();
+        return;
+    }
+    // Gone, or the answers cannot tell: forgotten, with what was not posted.
+    const bool sabido = caso == Caso::Consultar && ultimo;
+    OlvidarDocumento();
+    Aplicacion::MostrarMensaje((sabido ? MensajeCobroPerdido : MensajeCobroDesconocido).arg(nombre, importe));
 }
 
 QByteArray TFMainFactura::LineaReferencia() const
@@ -408,6 +542,20 @@ void TFMainFactura::btTotalizarClick()
 void TFMainFactura::Cobrar(const long double* importe)
 {
     const long double apertura = LeerTotalMostrado();
+    const long double aSumar = importe ? *importe : apertura;
+    const TDocumentoImpresora& documento = DocumentoEnImpresora;
+    // Written before the payment that may close the document: a program that
+    // stops between that payment and the posting finds it at its next start.
+    if (documento.Conocido()) {
+        try {
+            cobro::Escribir({documento.clase, documento.numero,
+                             static_cast<qint64>(std::llround(aSumar * 100))});
+        } catch (const Error& e) {
+            throw Error(e.mensaje() + QStringLiteral(" No se envió el pago: pulse F5 o F6 para "
+                                                     "terminar la %1 cuando se pueda escribir.")
+                                          .arg(documento.Nombre()));
+        }
+    }
     for (int pasada = 1;; ++pasada) {
         Subtotal();
         const QString mostrado = ui->ltotal->text();
@@ -432,8 +580,7 @@ void TFMainFactura::Cobrar(const long double* importe)
     // that a posting that fails can never bill them a second time.
     CerrarFilasDelDocumento(DocumentoEnImpresora.clase);
     DocumentoEnImpresora.Olvidar();
-    AcumularTotalDia(QStringLiteral("Total1"),
-                     static_cast<double>(1.12L * (importe ? *importe : apertura)));
+    SumarDocumento(aSumar);
 }
 
 // --- kitchen ticket ---
@@ -441,7 +588,7 @@ void TFMainFactura::Cobrar(const long double* importe)
 void TFMainFactura::btCocinaClick()
 {
     // The printer takes no ticket while a fiscal document is open on it.
-    ExigirSinDocumentoDejado();
+    ExigirSinDocumento(true);
     // The invoice number is neither emptied nor taken here.
     VaciarCliente(false);
     Fcliente->exec();

@@ -177,14 +177,21 @@ void TFMainFactura::DescontarExistencia()
 void TFMainFactura::precioClick()
 {
     // A document left open is finished with F5 or F6, never printed into.
-    ExigirSinDocumentoDejado();
+    ExigirSinDocumento(false);
     // Outside a document the quantity's own sign chooses the line.
     const LineaEntrada linea = LeerLineaEntrada(1);
-    // Before the first line of a document, or with a line in doubt, the
-    // printer says what it holds: a document this window does not know of
-    // is not printed into.
-    if (!DocumentoEnImpresora.Conocido() || DocumentoEnImpresora.incierta)
-        ConsultarAntesDeImprimir();
+    // When the printer's last answers may no longer hold (a request without
+    // answer since, a port search, a document open at start-up), it says
+    // what it holds first: a document this window does not know of is not
+    // printed into. A refusal sends no line, so the lamp goes out again.
+    if (HayQuePreguntar()) {
+        try {
+            ConsultarAntesDeImprimir();
+        } catch (...) {
+            ui->edlisto->SetActive(false);
+            throw;
+        }
+    }
     // The item sold joins the sale whether or not the answer came: either
     // it is on the printer's document, or the next document prints it.
     ImprimirLinea(linea, [this](MarcaFila marca) {

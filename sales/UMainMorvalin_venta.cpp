@@ -51,9 +51,13 @@ void TFMainFactura::SumarSubtotalVenta(long double monto)
 
 void TFMainFactura::MostrarTotalesS2()
 {
+    MostrarRespuestaS2(LeerRespuesta(QStringLiteral("S2.txt")));
+}
+
+void TFMainFactura::MostrarRespuestaS2(const QString& respuesta)
+{
     // Each label is written as soon as its field is read: a field that does
     // not parse leaves it and the later ones as they were.
-    const QString respuesta = LeerRespuesta(QStringLiteral("S2.txt"));
     ui->lsubtotal->setText(ImporteDe(respuesta, CamposS2::Subtotal));
     ui->lIVA->setText(ImporteDe(respuesta, CamposS2::Impuesto));
     ui->ltotal->setText(ImporteDe(respuesta, CamposS2::Total));

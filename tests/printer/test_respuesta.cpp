@@ -113,23 +113,19 @@ TEST_F(Respuesta, ImporteQueNoEsNumeroNombraElTexto)
     EXPECT_TRUE(msg.contains(QStringLiteral("00000002500x0"))) << msg.toStdString();
 }
 
-TEST_F(Respuesta, EnterosDeS2SoloConCifras)
+TEST_F(Respuesta, CamposDeCifrasSoloConTodasSusCifras)
 {
-    // Status 01, an invoice ("1" at 18), 3 lines at 45, number 42 at 49.
+    // An invoice ("1" at 18), 3 lines at 45, number 42 at 49.
     QByteArray t = "S201" + QByteArray(13, '0') + "1" + QByteArray(26, '0') + "0003" + "00000042";
     t += QByteArray(17, '0') + "\r\n";
     const QString texto = QString::fromLatin1(t);
-    EXPECT_EQ(EnteroDe(texto, CamposS2::Estado), 1);
-    EXPECT_EQ(EnteroDe(texto, CamposS2::Documento), 1);
-    EXPECT_EQ(EnteroDe(texto, CamposS2::Lineas), 3);
-    EXPECT_EQ(EnteroDe(texto, CamposS2::Numero), 42);
+    EXPECT_EQ(CifrasDe(texto, CamposS2::Documento), 1);
+    EXPECT_EQ(CifrasDe(texto, CamposS2::Lineas), 3);
+    EXPECT_EQ(CifrasDe(texto, CamposS2::Numero), 42);
 
     // Blanks, a sign, a letter, a field cut short or past the end are no number.
+    const CampoRespuesta dos{3, 2};
     for (const QByteArray& malo : {QByteArray("S2 1"), QByteArray("S2+1"), QByteArray("S20x"),
-                                   QByteArray("S20"), QByteArray("S2")}) {
-        const QString msg = mensajeDeError([&] { EnteroDe(QString::fromLatin1(malo), CamposS2::Estado); });
-        EXPECT_TRUE(msg.contains(QStringLiteral("«%1»").arg(QString::fromLatin1(malo.mid(2)))))
-            << msg.toStdString();
-        EXPECT_TRUE(msg.contains(QStringLiteral("posición 3"))) << msg.toStdString();
-    }
+                                   QByteArray("S2  "), QByteArray("S20"), QByteArray("S2")})
+        EXPECT_FALSE(CifrasDe(QString::fromLatin1(malo), dos).has_value()) << malo.constData();
 }

@@ -59,7 +59,8 @@ protected:
         kit::FixtureVentas::TearDown();
     }
 
-    void Mostrar()
+    // `sinMensajes`: the start-up has nothing to tell the cashier.
+    void Mostrar(bool sinMensajes = true)
     {
         w = Ventana();
         ui = w->ui;
@@ -67,22 +68,27 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         ASSERT_EQ(ui->puerto->text(), QStringLiteral("COM1"));
         ASSERT_EQ(ui->limp->text(), QStringLiteral("ZPA0000001"));
-        ASSERT_TRUE(kit::MensajesCapturados().isEmpty())
-            << kit::MensajesCapturados().join('\n').toStdString();
+        if (sinMensajes) {
+            ASSERT_TRUE(kit::MensajesCapturados().isEmpty())
+                << kit::MensajesCapturados().join('\n').toStdString();
+        }
     }
 
     // The program ended and started again in the same directory: every
-    // window built anew, the module state as at a start, the printer as it was.
-    void Reiniciar()
+    // window built anew, the module state as at a start, the printer as it
+    // was.
+    void Reiniciar(bool sinMensajes = true)
     {
         DestruirFormularios();
         ReiniciarUMainMorvalin();
         CrearFormularios();
-        Mostrar();
+        Mostrar(sinMensajes);
     }
 
     // What the printer received since the window's start-up, from its raw log.
-    QList<QByteArray> Recibidos() const { return emulador_->comandos().mid(marca_); }
+    QList<QByteArray> Recibidos() const { return Todos().mid(marca_); }
+    // Everything it received, start-up included.
+    QList<QByteArray> Todos() const { return emulador_->comandos(); }
     QString Diario() const { return texto::deAnsi(kit::Leer(emulador_->diario())); }
     // How many lines of the journal read exactly `texto` (after trailing blanks).
     int LineasDelDiario(const QString& texto) const
@@ -106,14 +112,19 @@ protected:
         cambio(f);
         Servidor().cambiarFallos(f);
     }
-    // After the printer went away and came back: the port search of the
-    // window's start-up finds it again.
-    void BuscarImpresoraDeNuevo()
+    // After the printer went away: until it is back on its port.
+    void EsperarImpresora()
     {
         const QDeadlineTimer plazo(5000);
         while (Servidor().esclavo().isEmpty() && !plazo.hasExpired())
             QTest::qWait(10);
         ASSERT_FALSE(Servidor().esclavo().isEmpty()) << "the printer did not come back";
+    }
+    // After the printer went away and came back: the port search of the
+    // window's start-up finds it again.
+    void BuscarImpresoraDeNuevo()
+    {
+        EsperarImpresora();
         const qsizetype mensajes = kit::MensajesCapturados().size();
         Atender([this] { w->AbrirPuertoClick(); });
         ASSERT_FALSE(PuertoNoEncontrado);

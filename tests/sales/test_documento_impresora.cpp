@@ -8,6 +8,8 @@
 
 #include "Comandos.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,7 +24,14 @@ EstadoS2 Abierto(ClaseDocumento clase, qint64 numero, int lineas = 1)
     e.clase = clase;
     e.numero = numero;
     e.lineas = lineas;
-    e.estado = clase == Factura ? 1 : 3;
+    return e;
+}
+
+// An answer that carries only subtotal, tax, total and condition.
+EstadoS2 SinCampos()
+{
+    EstadoS2 e;
+    e.muestraDocumento = false;
     return e;
 }
 
@@ -49,15 +58,14 @@ TEST(EstadoS2, ReadsThePrintersOwnAnswer)
     o.silencioso = true;
     fpemu::FiscalEngine impresora(o);
     EstadoS2 e = EstadoS2::Leer(Leer(impresora));
+    EXPECT_TRUE(e.muestraDocumento);
     EXPECT_FALSE(e.Abierto());
-    EXPECT_EQ(e.estado, 0);
     EXPECT_EQ(e.numero, 0);
 
     ASSERT_TRUE(impresora.ejecutar(comandos::lineaVenta("Cafe", "A", 12.5, 2)).aceptado);
     ASSERT_TRUE(impresora.ejecutar(comandos::lineaVenta("Torta", "B", 10, 1)).aceptado);
     e = EstadoS2::Leer(Leer(impresora));
     EXPECT_EQ(e.clase, Factura);
-    EXPECT_EQ(e.estado, 1);
     EXPECT_EQ(e.numero, 1);
     EXPECT_EQ(e.lineas, 2);
     EXPECT_EQ(e.Total(), 3500 + 300 + 100);
@@ -65,7 +73,6 @@ TEST(EstadoS2, ReadsThePrintersOwnAnswer)
     // A payment begun does not change the whole amount.
     ASSERT_TRUE(impresora.ejecutar("201000000001000").aceptado);
     e = EstadoS2::Leer(Leer(impresora));
-    EXPECT_EQ(e.estado, 2);
     EXPECT_EQ(e.Total(), 3900);
     ASSERT_TRUE(impresora.ejecutar("201000000002900").aceptado);
 
@@ -75,27 +82,40 @@ TEST(EstadoS2, ReadsThePrintersOwnAnswer)
     EXPECT_EQ(e.numero, 1);
     EXPECT_EQ(UltimoNumeroS1(QString::fromLatin1(impresora.estado("S1").texto), Factura), 1);
     EXPECT_EQ(UltimoNumeroS1(QString::fromLatin1(impresora.estado("S1").texto), Nota), 0);
+    EXPECT_FALSE(UltimoNumeroS1(QStringLiteral("S1") + QString(36, u'0'), Nota).has_value())
+        << "an answer that stops before the credit note's number";
 }
 
-TEST(EstadoS2, AnAnswerItCannotReadNamesTheField)
+// The document fields belong to the printer library that fills them: an
+// answer with blanks or nothing there is read for its amounts alone, and
+// only an amount that is not a number is an error.
+TEST(EstadoS2, AnAnswerWithoutTheDocumentFieldsIsReadForItsAmounts)
 {
+    // Subtotal 25,00 at 5, tax 3,00 at 19, total 28,00 at 57, condition at 68.
+    QString parte = QStringLiteral("S2  0000000002500 0000000000300") + QString(25, u' ')
+                    + QStringLiteral("0000280000000") + QStringLiteral("\r\n");
+    ASSERT_EQ(parte.indexOf(QStringLiteral("0000280000000")), 56);
     const QString bien = QStringLiteral("S2") + QString(71, u'0') + QStringLiteral("\r\n");
-    struct Caso {
-        QString respuesta;
-        QString nombrado;
+    const QString casos[] = {
+        parte,
+        QString(bien).replace(17, 1, u'7'),         // a kind it does not know
+        QString(bien).replace(48, 8, QString(8, u' ')),  // no number
+        bien.left(50),                              // cut inside the number
     };
-    const Caso casos[] = {
-        {QStringLiteral("S2 ilegible\r\n"), QStringLiteral("« i»")},
-        {QString(bien).replace(17, 1, u'7'), QStringLiteral("«7», en la posición 18")},
-        {bien.left(50), QStringLiteral("posición 49")},
-    };
-    for (const Caso& c : casos) {
-        try {
-            EstadoS2::Leer(c.respuesta);
-            ADD_FAILURE() << "read " << c.respuesta.toStdString();
-        } catch (const Error& e) {
-            EXPECT_TRUE(e.mensaje().contains(c.nombrado)) << e.mensaje().toStdString();
-        }
+    for (const QString& c : casos) {
+        SCOPED_TRACE(c.toStdString());
+        const EstadoS2 e = EstadoS2::Leer(c);
+        EXPECT_FALSE(e.muestraDocumento);
+        EXPECT_FALSE(e.Abierto());
+    }
+    EXPECT_EQ(EstadoS2::Leer(parte).Total(), 2800);
+
+    QLocale::setDefault(QLocale(QStringLiteral("es_VE")));
+    try {
+        EstadoS2::Leer(QString(bien).replace(8, 1, u'x'));
+        ADD_FAILURE() << "a subtotal that is no number was read";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.mensaje().contains(QStringLiteral("0000x00000000"))) << e.mensaje().toStdString();
     }
 }
 
@@ -124,6 +144,11 @@ TEST(TDocumentoImpresora, DecidesFromWhatThePrinterShows)
         {"number not known, its kind open", Conocido(Nota, 0, true), Abierto(Nota, 3), true,
          Caso::Terminar},
         {"number not known, nothing open", Conocido(Factura, 0, true), {}, true, Caso::Perdido},
+        // Without the document fields only the till's own marks tell.
+        {"no fields, nothing known", {}, SinCampos(), true, Caso::Nuevo},
+        {"no fields, ours from F7", Conocido(Nota, 0), SinCampos(), true, Caso::Seguir},
+        {"no fields, ours left open", Conocido(Nota, 0, true), SinCampos(), true, Caso::Terminar},
+        {"no fields, ours without its sale", Conocido(Nota, 0), SinCampos(), false, Caso::Terminar},
     };
     for (const Fila& f : filas)
         EXPECT_EQ(f.conocido.Decidir(f.impresora, f.ventaPresente), f.caso) << f.nombre;
@@ -133,6 +158,30 @@ TEST(TDocumentoImpresora, DecidesFromWhatThePrinterShows)
     EXPECT_TRUE(cinco.CerradoSegun(6));
     EXPECT_FALSE(cinco.CerradoSegun(4));
     EXPECT_FALSE(Conocido(Factura, 0).CerradoSegun(9));
+}
+
+// Whether the printer's answer shows what the till knows: then the till
+// needs to ask nothing more before a document key prints.
+TEST(TDocumentoImpresora, CoincidesWhenTheAnswerShowsWhatItKnows)
+{
+    struct Fila {
+        const char* nombre;
+        TDocumentoImpresora conocido;
+        EstadoS2 impresora;
+        bool coincide;
+    };
+    const Fila filas[] = {
+        {"nothing anywhere", {}, {}, true},
+        {"a document it does not know of", {}, Abierto(Factura, 7), false},
+        {"its own document", Conocido(Factura, 5), Abierto(Factura, 5), true},
+        {"its own, number not known yet", Conocido(Factura, 0), Abierto(Factura, 5), true},
+        {"another number", Conocido(Factura, 5), Abierto(Factura, 6), false},
+        {"the other kind", Conocido(Factura, 5), Abierto(Nota, 5), false},
+        {"its own gone", Conocido(Factura, 5), {}, false},
+        {"no fields", Conocido(Nota, 0), SinCampos(), true},
+    };
+    for (const Fila& f : filas)
+        EXPECT_EQ(f.conocido.Coincide(f.impresora), f.coincide) << f.nombre;
 }
 
 // A line sent without an answer is on the printer when its count of lines

@@ -44,6 +44,14 @@ QByteArray RespuestaS2(int clase, qint64 debidoCentimos, int lineas, qint64 nume
            + Cifras(debidoCentimos * 100000, 13) + "0000" + "\r\n";
 }
 
+// An "S2" answer that carries only what the labels show: subtotal at 5,
+// tax at 19, total at 57 (and the condition inside it); blanks elsewhere.
+QByteArray RespuestaS2Importes(qint64 debidoCentimos)
+{
+    return "S2  " + Cifras(debidoCentimos, 13) + " " + Cifras(0, 13) + QByteArray(25, ' ')
+           + Cifras(debidoCentimos * 100000, 13) + "\r\n";
+}
+
 // An "S1" answer with the last invoice and credit note numbers.
 QByteArray RespuestaS1(qint64 ultimaFactura, qint64 ultimaNota)
 {
@@ -63,6 +71,9 @@ public:
     qint64 maximoPorPago = -1;    // a printer that takes only this much a payment
     bool escribeS2 = true;        // false: "S2" leaves no answer file
     int s2Validos = -1;           // "S2" answers that still parse; -1: every one
+    bool s2SoloImportes = false;  // "S2" carries only the labels' fields
+    // Sees every command as it is sent, before the printer acts on it.
+    std::function<void(const QByteArray&)> alEnviar;
     int clase = 0;                // the open document: 0 none, 1 invoice, 2 credit note
     int lineas = 0;
     qint64 ultima[3] = {0, 0, 0};  // the last number of each kind
@@ -73,6 +84,8 @@ public:
     {
         const bool r = ImpresoraFalsa::SendCmd(estado, error, comando);
         const QByteArray c(comando ? comando : "");
+        if (alEnviar)
+            alEnviar(c);
         if (sinRespuesta.contains(c)) {
             *estado = 100;
             *error = 101;
@@ -118,6 +131,8 @@ public:
             respuestas.remove("S2");
         } else if (s2Validos == 0) {
             respuestas["S2"] = "S2 ilegible\r\n";
+        } else if (s2SoloImportes) {
+            respuestas["S2"] = RespuestaS2Importes(debido);
         } else {
             respuestas["S2"] = RespuestaS2(clase, debido, lineas, clase ? ultima[clase] + 1 : 0);
             if (s2Validos > 0)
@@ -196,12 +211,15 @@ protected:
         ui->edPrecio->setText(precio);
         ui->edImpuesto->setText(impuesto);
     }
-    // The window shown and active, for what depends on the focus.
-    void MostrarVentana()
+    // The window shown and active, for what depends on the focus; its
+    // start-up done against the fake printer. `limpiar`: forget what the
+    // start-up told the cashier.
+    void MostrarVentana(bool limpiar = true)
     {
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        kit::LimpiarMensajes();
+        if (limpiar)
+            kit::LimpiarMensajes();
         Marcar();
     }
     // The printer with nothing open and the window knowing of no document,
@@ -480,6 +498,9 @@ TEST_F(Documentos, StockAndTicketAmountsFollowTheLocale)
         EXPECT_EQ(Enviados(), QList<QByteArray>{comandos::lineaVenta("Pan", "A", 2.5, 0.5)});
         EXPECT_EQ(Existencia(3), c.existencia);
 
+        // The same row on a ticket, with no invoice open.
+        SinDocumento();
+        Fila(QStringLiteral("Pan"), c.cantidad, c.precio);
         ResponderCliente();
         Marcar();
         w->btCocinaClick();
@@ -492,6 +513,7 @@ TEST_F(Documentos, StockAndTicketAmountsFollowTheLocale)
 TEST_F(Documentos, ARefusedLineShowsTheMessageAndChangesNothingElse)
 {
     Producto(0, "1", "Agua", "1", "12", "10");
+    MostrarVentana();
     int enter = Qt::Key_Return;
     ui->edPLU->setText(QStringLiteral("1"));
     w->edPLUKeyUp(enter, Qt::NoModifier);
@@ -501,9 +523,8 @@ TEST_F(Documentos, ARefusedLineShowsTheMessageAndChangesNothingElse)
     Marcar();
     w->precioClick();
     EXPECT_EQ(kit::MensajesCapturados(), QStringList{MensajeRechazo});
-    // The printer was asked what it holds before the first line; nothing after the refusal.
-    EXPECT_EQ(Llamadas(), (QStringList{"Upload:S2|S2.txt",
-                                       "Send:" + comandos::lineaVenta("Agua", "A", 1, 1)}));
+    // The line alone, and nothing after the refusal.
+    EXPECT_EQ(Llamadas(), QStringList{"Send:" + comandos::lineaVenta("Agua", "A", 1, 1)});
     EXPECT_EQ(ui->Items->RowCount(), 0);
     EXPECT_EQ(Existencia(0), QStringLiteral("10"));
     EXPECT_EQ(ui->ltotal->text(), QStringLiteral("   14,00"));
@@ -624,7 +645,6 @@ TEST_F(Documentos, AnInvoicePrintsCustomerRowsAndPaymentInOrderAndEmptiesTheGrid
     QTest::keyClick(ui->edItem, Qt::Key_F5);
 
     const QStringList esperadas = {
-        "Upload:S2|S2.txt",
         LineaCliente(1, QStringLiteral("Nombre: Ana Díaz")),
         LineaCliente(2, QStringLiteral("RIF:V-1234")),
         LineaCliente(3, QStringLiteral("Direccion:Caracas")),
@@ -670,10 +690,8 @@ TEST_F(Documentos, ACreditNoteSendsItsReferenceAndReturnLinesAndKeepsTheRows)
     ResponderCliente({"Ana", "V-1", "Caracas", "555", "00000042"});
     QTest::keyClick(ui->edItem, Qt::Key_F6);
 
-    // The printer is asked first what it holds.
-    const QStringList llamadas = Llamadas().mid(1);
+    const QStringList llamadas = Llamadas();
     ASSERT_GE(llamadas.size(), 7);
-    EXPECT_EQ(Llamadas().value(0), "Upload:S2|S2.txt");
     EXPECT_EQ(llamadas[3], LineaCliente(4, QStringLiteral("Telefono:555")));
     EXPECT_EQ(llamadas[4], "Send:i05Factura: 00000042 Impresora: ZPA0000001 ");
     EXPECT_EQ(llamadas[5], "Upload:S2|S2.txt");
@@ -898,6 +916,81 @@ TEST_F(Documentos, AStatusRequestWithoutAnswerSaysWhyAndReadsNoOldFile)
         EXPECT_EQ(ui->Items->RowCount(), 1);
         EXPECT_FALSE(Hoy().has_value());
     }
+}
+
+// A printer library that fills only the fields the labels show: the till
+// follows the document by its own row marks, asks nothing beyond the road's
+// requests and refuses nothing for the missing fields.
+TEST_F(Documentos, AnAnswerWithOnlyTheLabelsFieldsBillsByTheRowMarks)
+{
+    impresora_.s2SoloImportes = true;
+    impresora_.debido = 1200;
+    MostrarVentana();
+    Entrada(QStringLiteral("Agua"), QStringLiteral("1"), QStringLiteral("10"));
+    w->precioClick();
+    Fila(QStringLiteral("Pan"), QStringLiteral("1"), QStringLiteral("2"));
+    ResponderCliente();
+    QTest::keyClick(ui->edItem, Qt::Key_F5);
+
+    const QString s2 = QStringLiteral("Upload:S2|S2.txt");
+    const QStringList esperadas = {
+        "Send:" + comandos::lineaVenta("Agua", "A", 10, 1), s2,
+        LineaCliente(1, QStringLiteral("Nombre: ")), LineaCliente(2, QStringLiteral("RIF:")),
+        LineaCliente(3, QStringLiteral("Direccion:")), LineaCliente(4, QStringLiteral("Telefono.:")), s2,
+        "Send:" + comandos::lineaVenta("Pan", "A", 2, 1), s2,
+        "Send:3", "Send:201000000001200", s2, "Send:3", "Send:201000000000000", s2, s2,
+    };
+    EXPECT_EQ(Llamadas().join('\n'), esperadas.join('\n'));
+    ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_TRUE(kit::MensajesCapturados()[0].startsWith(
+        QStringLiteral("La factura no lleva los datos del cliente")))
+        << kit::MensajesCapturados()[0].toStdString();
+    ASSERT_TRUE(Hoy().has_value());
+    EXPECT_DOUBLE_EQ(Hoy()->Total1, 1.12 * 12);
+    EXPECT_EQ(ui->Items->RowCount(), 0);
+}
+
+// The payment record stands in the working directory from before the
+// payment that may close the document until the posting, and names the
+// document and the amount to post.
+TEST_F(Documentos, ThePaymentRecordStandsFromBeforeThePaymentUntilThePosting)
+{
+    MostrarVentana();
+    Fila(QStringLiteral("Cafe"), QStringLiteral("1"), QStringLiteral("25"));
+    impresora_.debido = 2800;
+    QList<QByteArray> vistos;
+    impresora_.alEnviar = [&](const QByteArray& c) {
+        if (c.startsWith("201") || c == "3" || c.startsWith('!'))
+            vistos << c + " " + kit::Leer(Ruta(QStringLiteral("Cobro.txt")));
+    };
+    ResponderCliente();
+    QTest::keyClick(ui->edItem, Qt::Key_F5);
+    impresora_.alEnviar = nullptr;
+    EXPECT_EQ(vistos, (QList<QByteArray>{comandos::lineaVenta("Cafe", "A", 25, 1) + " ",
+                                         "3 1\t1\t2800\t\r\n", "201000000002800 1\t1\t2800\t\r\n",
+                                         "3 1\t1\t2800\t\r\n", "201000000000000 1\t1\t2800\t\r\n"}));
+    EXPECT_FALSE(QFile::exists(Ruta(QStringLiteral("Cobro.txt")))) << "gone with the posting";
+    ASSERT_TRUE(Hoy().has_value());
+    EXPECT_DOUBLE_EQ(Hoy()->Total1, 1.12 * 28);
+}
+
+// A payment record left by a stopped program, with a printer whose answers
+// cannot tell whether the document was closed: forgotten, with a word.
+TEST_F(Documentos, APaymentRecordThePrinterCannotSettleIsForgottenWithAWord)
+{
+    impresora_.s2SoloImportes = true;
+    kit::Escribir(Ruta(QStringLiteral("Cobro.txt")), "1\t4\t1500\t\r\n");
+    MostrarVentana(false);
+    EXPECT_EQ(kit::MensajesCapturados(),
+              QStringList{QStringLiteral(
+                  "La factura 00000004 se estaba cobrando cuando el programa se cerró, y la "
+                  "impresora no dice si la cerró: su importe de 15,00 no se sumó a los totales del "
+                  "día. Revise el diario de la impresora.")});
+    EXPECT_FALSE(QFile::exists(Ruta(QStringLiteral("Cobro.txt"))));
+    EXPECT_FALSE(Hoy().has_value());
+    EXPECT_FALSE(w->DocumentoEnImpresora.Conocido());
+    EXPECT_EQ(impresora_.estadosPedidos(), (QList<QByteArray>{"S1", "S3", "S4", "S5", "S2", "S1"}))
+        << "settled from the start-up's own answers";
 }
 
 // A row's mark goes with the row: "Eliminar" of a printed row leaves the

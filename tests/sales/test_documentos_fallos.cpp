@@ -190,8 +190,8 @@ TEST_F(DocumentosConFallos, TheNextSaleIsNotBilledOnTheInvoiceLeftOpen)
 TEST_F(DocumentosConFallos, APrinterGoneAfterTheFirstRowBillsEachRowOnce)
 {
     VenderDosProductos();
-    // S2, four customer lines, S2, Cafe, S2: then gone for a moment.
-    const int n = Tras(8);
+    // Four customer lines, S2, Cafe, S2: then gone for a moment.
+    const int n = Tras(7);
     CambiarFallos([n](fpemu::FallosTransporte& f) {
         f.irseTrasN = n;
         f.ausenciaMs = 300;
@@ -271,8 +271,8 @@ TEST_F(DocumentosConFallos, AnF7LineWithoutAnswerIsBilledOnceWhetherOrNotItPrint
 TEST_F(DocumentosConFallos, AClosingPaymentWithoutAnswerIsPostedOnceAsAlreadyPrinted)
 {
     VenderDosProductos();
-    // S2, four customer lines, S2, two rows each with its S2, "3", the payment.
-    const int n = Tras(12);
+    // Four customer lines, S2, two rows each with its S2, "3", the payment.
+    const int n = Tras(11);
     CambiarFallos([n](fpemu::FallosTransporte& f) {
         f.irseTrasN = n;
         f.ausenciaMs = 300;
@@ -288,6 +288,14 @@ TEST_F(DocumentosConFallos, AClosingPaymentWithoutAnswerIsPostedOnceAsAlreadyPri
 
     BuscarImpresoraDeNuevo();
     const qsizetype antes = Recibidos().size();
+    // Open or closed, the till cannot tell until it asks: F7 prints nothing
+    // and says so.
+    ImprimirConF7(QStringLiteral("1"), QStringLiteral("1"));
+    Mensajes({QStringLiteral("La factura 00000001 quedó sin terminar y no se sabe si sigue abierta "
+                             "en la impresora. Pulse F5 o F6 para terminarla antes de imprimir otra "
+                             "cosa.")});
+    EXPECT_EQ(Recibidos().size(), antes);
+    EXPECT_EQ(ui->Items->RowCount(), 2);
     kit::CerradorDeModales cerrador;
     QTest::keyClick(ui->Items, Qt::Key_F5);
     EXPECT_TRUE(cerrador.abiertos.isEmpty());
@@ -301,19 +309,18 @@ TEST_F(DocumentosConFallos, AClosingPaymentWithoutAnswerIsPostedOnceAsAlreadyPri
     EXPECT_FALSE(ui->ledFacturando->Active());
 }
 
-// Case 6: a printer silent from the start of the invoice. Its state is not
-// known, so nothing is printed, paid or posted, and the sale stays; once it
-// answers, F5 bills it.
+// Case 6: a printer silent from the start of the invoice. Nothing reaches
+// it, so nothing is printed, paid or posted, and the sale stays; once it
+// answers, F5 asks what it holds and bills the sale.
 TEST_F(DocumentosConFallos, APrinterSilentFromTheStartKeepsTheSale)
 {
     VenderDosProductos();
     CambiarFallos([](fpemu::FallosTransporte& f) { f.silencioso = true; });
-    {
-        kit::CerradorDeModales cerrador;
-        QTest::keyClick(ui->Items, Qt::Key_F5);
-        EXPECT_TRUE(cerrador.abiertos.isEmpty()) << "no customer form";
-    }
-    Mensajes({NoRespondio + QStringLiteral(" a la consulta de estado S2")});
+    ResponderCliente();
+    QTest::keyClick(ui->Items, Qt::Key_F5);
+    Mensajes({NoRespondio + QStringLiteral(" a los datos del cliente: no se imprimió ninguna fila y "
+                                           "la venta sigue en la rejilla; cuando responda, pulse F5 "
+                                           "de nuevo")});
     EXPECT_TRUE(Recibidos().isEmpty());
     EXPECT_FALSE(QFile::exists(Ruta("Totales.txt")));
     EXPECT_EQ(ui->Items->RowCount(), 2);
@@ -323,6 +330,7 @@ TEST_F(DocumentosConFallos, APrinterSilentFromTheStartKeepsTheSale)
     ResponderCliente();
     QTest::keyClick(ui->Items, Qt::Key_F5);
     Mensajes({});
+    EXPECT_EQ(Recibidos().value(0), "S2") << "asked first: the last send got no answer";
     EXPECT_EQ(Veces(LineaCafe), 1);
     EXPECT_EQ(Veces(LineaTorta), 1);
     EXPECT_EQ(Invoices(), 1);
@@ -337,6 +345,14 @@ TEST_F(DocumentosConFallos, ARestartedProgramFinishesTheInvoiceItFindsOpen)
     ImprimirConF7(QStringLiteral("2"), QStringLiteral("1"));
     ASSERT_TRUE(Abierto());
     Reiniciar();
+    // Its start-up saw a document open, so F7 asks first, and prints nothing
+    // into it; only the question went out, so the sending lamp is out.
+    const qsizetype antes = Recibidos().size();
+    ImprimirConF7(QStringLiteral("1"), QStringLiteral("1"));
+    Mensajes({QStringLiteral("Hay una factura 00000001 abierta en la impresora. Termínela con F5 o F6 "
+                             "antes de imprimir otra cosa.")});
+    EXPECT_EQ(Recibidos().mid(antes), QList<QByteArray>{"S2"});
+    EXPECT_FALSE(ui->edlisto->Active());
     QTest::mouseClick(ui->btd1, Qt::LeftButton);
     QTest::mouseClick(ui->btp1, Qt::LeftButton);
     {
@@ -359,6 +375,129 @@ TEST_F(DocumentosConFallos, ARestartedProgramFinishesTheInvoiceItFindsOpen)
     EXPECT_EQ(Diario().count(QRegularExpression(QStringLiteral("\nTOTAL +14,00\n"))), 1);
     EXPECT_NEAR(Posteado().value_or(0), 1.12 * 11 + 1.12 * 14, 1e-9);
     EXPECT_EQ(ui->Items->RowCount(), 0);
+}
+
+// A kitchen ticket while the invoice F7 opened is on the printer: the
+// printer would refuse it, so nothing is sent or posted until F5 ends it.
+TEST_F(DocumentosConFallos, AKitchenTicketWaitsForTheInvoiceF7Opened)
+{
+    ImprimirConF7(QStringLiteral("1"), QStringLiteral("1"));
+    const qsizetype antes = Recibidos().size();
+    {
+        kit::CerradorDeModales cerrador;
+        QTest::mouseClick(ui->btCocina, Qt::LeftButton);
+        EXPECT_TRUE(cerrador.abiertos.isEmpty()) << "no customer form";
+    }
+    Mensajes({QStringLiteral("Hay una factura 00000001 abierta en la impresora. Termínela con F5 antes "
+                             "de imprimir otra cosa.")});
+    EXPECT_EQ(Recibidos().size(), antes);
+    EXPECT_FALSE(Posteado().has_value());
+
+    ResponderCliente();
+    QTest::keyClick(ui->Items, Qt::Key_F5);
+    Mensajes({SinCliente});
+    QTest::mouseClick(ui->btd1, Qt::LeftButton);
+    QTest::mouseClick(ui->btp1, Qt::LeftButton);  // a new sale after the invoice
+    ResponderCliente();
+    QTest::mouseClick(ui->btCocina, Qt::LeftButton);
+    Mensajes({});
+    EXPECT_EQ(Veces("800-Cafe" + QByteArray(28, ' ') + " 1     12,50      12,5"), 1);
+    EXPECT_EQ(Veces("810"), 1);
+}
+
+// The program stops (here: the printer goes away, then the program is
+// started again) at each step around the closing payment. The restarted
+// program settles the payment record from its start-up's answers: the
+// invoice is printed and posted exactly once.
+TEST_F(DocumentosConFallos, APaymentCutShortByARestartIsPostedOnce)
+{
+    struct Caso {
+        const char* nombre;
+        int tras;  // the F5's commands the printer takes before it goes away
+        QString alArrancar;  // %1: the invoice's number
+        bool pagaTrasArrancar;
+    };
+    // Four customer lines, S2, Cafe, S2, Torta, S2, "3", the payment, S2, ...
+    const Caso casos[] = {
+        {"before the payment reaches the printer", 10,
+         QStringLiteral("La factura %1 se estaba cobrando cuando el programa se cerró y sigue "
+                        "abierta en la impresora: pulse F5 o F6 para terminarla."),
+         true},
+        {"after the closing payment", 11, QStringLiteral("La factura %1 ") + YaImpresa, false},
+        {"after the status request that followed it", 12, QStringLiteral("La factura %1 ") + YaImpresa,
+         false},
+    };
+    double posteado = 0;
+    int facturas = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        VenderDosProductos();
+        const int n = Tras(c.tras);
+        CambiarFallos([n](fpemu::FallosTransporte& f) {
+            f.irseTrasN = n;
+            f.ausenciaMs = 300;
+        });
+        ResponderCliente();
+        QTest::keyClick(ui->Items, Qt::Key_F5);
+        ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+        kit::LimpiarMensajes();
+        EXPECT_TRUE(QFile::exists(Ruta(QStringLiteral("Cobro.txt"))));
+        EXPECT_EQ(Posteado().value_or(0), posteado) << "nothing posted yet";
+
+        EsperarImpresora();
+        Reiniciar(false);
+        Mensajes({c.alArrancar.arg(QString::number(facturas + 1).rightJustified(8, u'0'))});
+        if (c.pagaTrasArrancar) {
+            QTest::keyClick(ui->Items, Qt::Key_F5);
+            Mensajes({Terminada});
+        }
+        ++facturas;
+        posteado += 28;
+        EXPECT_FALSE(Abierto());
+        EXPECT_EQ(Invoices(), facturas);
+        EXPECT_EQ(Diario().count(QStringLiteral("FIN FACTURA 0000000%1").arg(facturas)), 1);
+        EXPECT_NEAR(Posteado().value_or(0), posteado, 1e-9);
+        EXPECT_FALSE(QFile::exists(Ruta(QStringLiteral("Cobro.txt"))));
+        CambiarFallos([](fpemu::FallosTransporte& f) { f = fpemu::FallosTransporte(); });
+    }
+    EXPECT_EQ(Veces(LineaCafe), 3);
+    EXPECT_EQ(Veces(LineaTorta), 3);
+}
+
+// A payment record the printer's answers do not bear out, or one that
+// cannot be read: the start-up tells the cashier and goes on; a record it
+// could read is settled, one it could not is left for someone to look at.
+TEST_F(DocumentosConFallos, AStartUpTellsWhatItMakesOfAPaymentRecord)
+{
+    struct Caso {
+        QByteArray registro;
+        QString mensaje;
+        bool queda;
+    };
+    const Caso casos[] = {
+        {"1\t7\t1000\t\r\n",
+         QStringLiteral("La factura 00000007 se estaba cobrando cuando el programa se cerró, y la "
+                        "impresora ni la tiene abierta ni la cerró: su importe de 10,00 no se sumó a "
+                        "los totales del día."),
+         false},
+        {"2\t1\t1000\t\r\n", QStringLiteral("La nota de crédito 00000001 se estaba cobrando"), false},
+        {"3\t1\t1000\t\r\n",
+         QStringLiteral("El archivo \"Cobro.txt\" no se puede leer: «3» no es la clase de un documento "
+                        "(1 o 2). Se deja como está."),
+         true},
+        {"1\t1\t\r\n", QStringLiteral("El archivo \"Cobro.txt\" no se puede leer: «» no es un importe"),
+         true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.registro.constData());
+        kit::Escribir(Ruta(QStringLiteral("Cobro.txt")), c.registro);
+        Reiniciar(false);
+        Mensajes({c.mensaje});
+        EXPECT_EQ(QFile::exists(Ruta(QStringLiteral("Cobro.txt"))), c.queda);
+        EXPECT_EQ(ui->btd1->text(), QStringLiteral("Comida")) << "the start-up went on";
+        EXPECT_FALSE(Posteado().has_value());
+        QFile::remove(Ruta(QStringLiteral("Cobro.txt")));
+    }
 }
 
 }  // namespace
