@@ -1,6 +1,5 @@
 // The cashier's program: start-up, the message loop, and the end.
 #include "Aplicacion.h"
-#include "Fuentes.h"
 #include "Programa.h"
 #include "UMainMorvalin.h"
 
@@ -8,9 +7,7 @@ int main(int argc, char* argv[])
 {
     programa::InicializarModulos();
     Aplicacion app(argc, argv);
-    fuentes::MapearFamilias();
-    programa::AplicarEstilo(programa::EstiloVisual);
-    programa::CrearFormularios();
+    programa::IniciarVentanas();
 
     // Closing the main window ends the program, whatever else is open.
     app.setQuitOnLastWindowClosed(false);

@@ -1,6 +1,7 @@
 #include "Programa.h"
 
 #include "Aplicacion.h"
+#include "Fuentes.h"
 #include "UMainMorvalin.h"
 #include "UNTS.h"
 #include "URRMain.h"
@@ -67,6 +68,20 @@ void CrearFormularios()
     Crear(FregistroInternet);
     Crear(FProductos);
     Crear(Fcliente);
+}
+
+void IniciarVentanas()
+{
+    fuentes::MapearFamilias();
+    // The look comes last. Under an application style sheet Qt resolves a
+    // font set in code against the application's default, not the form, and
+    // never hands a form's font on to the controls already in it: the forms,
+    // which set their designed sizes in code, would lose family and size.
+    // Applied over finished forms, the style sheet resolves every control's
+    // own font against its form's, as controls created later (a grid's cell
+    // editor) are resolved too.
+    CrearFormularios();
+    AplicarEstilo(EstiloVisual);
 }
 
 void DestruirFormularios()

@@ -17,6 +17,11 @@ bool AplicarEstilo(const QString& nombre);
 // FMainFactura, fAsistenteDavad614, Fsistema, FregistroInternet,
 // FProductos (which loads the catalogue), Fcliente.
 void CrearFormularios();
+// The windows as the cashier gets them: the stand-in fonts mapped, the six
+// forms created, then the "Sapphire Kamri" look applied over them. Morvalin
+// and the tests both start this way, so the tests see the fonts and padding
+// the cashier sees.
+void IniciarVentanas();
 // Destroys them (the catalogue writes its file) and empties the references.
 void DestruirFormularios();
 // Each module's finalisation, in reverse order: releases the module texts.

@@ -161,6 +161,7 @@ void FixtureVentas::TearDown()
     ErrorImpresora = 0;
     TextoEstatus.clear();
     reloj::FijarHoy({});
+    // The next test's windows start as the program's do: built before any look.
     qApp->setStyleSheet(QString());
     LimpiarMensajes();
     QLocale::setDefault(localidadAnterior_);
@@ -175,7 +176,7 @@ void FixtureVentas::UsarLocalidad(const QLocale& localidad)
 void FixtureVentas::CrearFormularios()
 {
     ASSERT_FALSE(formularios_);
-    programa::CrearFormularios();
+    programa::IniciarVentanas();
     formularios_ = true;
 }
 

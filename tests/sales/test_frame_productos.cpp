@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 
 namespace {
 
@@ -72,6 +74,13 @@ TEST_F(Catalogo, TheGridHasItsColumnsAndRows)
     FProductos->resize(1025, 735);
     FProductos->show();
     EXPECT_EQ(g->geometry(), FProductos->rect());
+    // A cell editor, made only when a cell is edited, types in the grid's font.
+    g->setCurrentCell(0, 1);
+    g->edit(g->currentIndex());
+    auto* editor = g->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(QFontInfo(editor->font()).family(), QFontInfo(g->font()).family());
+    EXPECT_EQ(QFontInfo(editor->font()).pixelSize(), 15);
     FProductos->hide();
 }
 

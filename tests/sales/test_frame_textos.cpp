@@ -1,12 +1,12 @@
 // The designed texts fit their boxes in the fonts this machine draws them
 // with: the printer's identification, the longest port name the search
-// leaves, and every word of the sample catalogue on a product button, all in
-// the "Sapphire Kamri" look whose padding the buttons really have.
+// leaves, and every word of the sample catalogue on a product button, in the
+// windows started as the program starts them, so with the "Sapphire Kamri"
+// look, its padding and the fonts the controls really get under it.
 
 #include "test_ventas_comun.h"
 
 #include "Fuentes.h"
-#include "Programa.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -34,7 +34,7 @@ class TextosDisenados : public kit::FixtureVentas {
 protected:
     bool FormulariosAlInicio() const override { return false; }
 
-    // The program as a cashier starts it: the sample data, the look, the
+    // The program as a cashier starts it: the sample data, the windows, the
     // main window shown and its start-up work done.
     void Arrancar()
     {
@@ -42,7 +42,6 @@ protected:
             ASSERT_TRUE(QFile::copy(QStringLiteral(FUENTES_DIR "/samples/") + QLatin1String(archivo),
                                     Ruta(QLatin1String(archivo))));
         CrearFormularios();
-        ASSERT_TRUE(programa::AplicarEstilo(programa::EstiloVisual));
         Ventana()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Ventana()));
     }

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,7 +213,9 @@ TEST_F(VentanaPrincipal, EveryControlHasItsNameKindCaptionPlaceFontAndVisibility
             // Tab stops take the focus from the keyboard; the others do not.
             EXPECT_EQ(bool(w->focusPolicy() & Qt::TabFocus), c.tab >= 0);
         }
-        EXPECT_EQ(w->font().pixelSize(), c.pixeles);
+        // The size drawn, not only the one asked for: under the look a
+        // control that asks for nothing of its own still draws its form's.
+        EXPECT_EQ(QFontInfo(w->font()).pixelSize(), c.pixeles);
         EXPECT_EQ(w->font().bold(), c.negrita);
         EXPECT_EQ(w->font().family(),
                   *c.familia ? QString::fromLatin1(c.familia) : fuenteVentana.family());
@@ -370,9 +373,8 @@ TEST_F(VentanaPrincipal, ALampBlinksWhileActiveAndStopsInTheColourItShows)
 
 // --- the look ---
 
-TEST_F(VentanaPrincipal, TheSapphireStyleAppliesAndAMissingOneIsReported)
+TEST_F(VentanaPrincipal, TheWindowsStartInTheSapphireStyleAndAMissingOneIsReported)
 {
-    EXPECT_TRUE(programa::AplicarEstilo(programa::EstiloVisual));
     EXPECT_FALSE(qApp->styleSheet().isEmpty());
     EXPECT_TRUE(kit::MensajesCapturados().isEmpty());
 
@@ -385,7 +387,6 @@ TEST_F(VentanaPrincipal, TheSapphireStyleAppliesAndAMissingOneIsReported)
 
 TEST_F(VentanaPrincipal, ValueLabelsAreWhiteOnTheSapphireGround)
 {
-    ASSERT_TRUE(programa::AplicarEstilo(programa::EstiloVisual));
     Mostrar();
     const QImage imagen = Ventana()->grab().toImage();
     for (const char* nombre : {"lsubtotal", "lIVA", "ltotal"}) {
@@ -420,7 +421,6 @@ TEST_F(Captura, MainWindowWithTheSampleData)
                                 Ruta(QLatin1String(archivo))));
     kit::Emulador emulador(dir.path());
     CrearFormularios();
-    ASSERT_TRUE(programa::AplicarEstilo(programa::EstiloVisual));
     Mostrar();
     ASSERT_TRUE(kit::MensajesCapturados().isEmpty())
         << kit::MensajesCapturados().join('\n').toStdString();

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 
 namespace {
 
@@ -348,6 +349,8 @@ TEST_F(Sistema, TheFormHasItsControlsInPlace)
         ASSERT_NE(l, nullptr) << c.nombre;
         EXPECT_EQ(l->text(), c.texto) << c.nombre;
         EXPECT_EQ(l->pos(), c.lugar) << c.nombre;
+        // The form's size reaches every control, under the look too.
+        EXPECT_EQ(QFontInfo(l->font()).pixelSize(), 14) << c.nombre;
     }
     const char* const rotulos[] = {"Dep 1 /PLUs", "Dept 2 / PLUs", "Depp 3 / PLUs",
                                    "Dept 4 / PLUs"};
@@ -361,6 +364,7 @@ TEST_F(Sistema, TheFormHasItsControlsInPlace)
         auto* lista = f->findChild<QLineEdit*>(QString::fromLatin1(Edits[4 + d]));
         EXPECT_EQ(nombre->geometry(), QRect(152, y, 201, 25)) << Edits[d];
         EXPECT_EQ(lista->geometry(), QRect(376, y, 513, 25)) << Edits[4 + d];
+        EXPECT_EQ(QFontInfo(lista->font()).pixelSize(), 14) << Edits[4 + d];
     }
     EXPECT_TRUE(f->findChildren<QAbstractButton*>().isEmpty());
 
