@@ -15,14 +15,35 @@ int ErrorUltimoEnvio = 0;
 
 namespace {
 quint64 dudas = 0;
+// The port the last search found (empty: none), and whether the library
+// lost it since.
+QByteArray puertoEncontrado;
+bool perdido = false;
 
 // The codes of the call just made; a call without answer is a doubt.
 void Anotar(int estado, int error)
 {
     EstadoUltimoEnvio = estado;
     ErrorUltimoEnvio = error;
-    if (!ImpresoraRespondio())
+    if (ImpresoraRespondio())
+        return;
+    ++dudas;
+    if (error == FPCTRL_ERROR_DISPOSITIVO && !puertoEncontrado.isEmpty())
+        perdido = true;
+}
+
+// A lost port is opened again before each call; the library starts a new
+// link on it before it sends anything, so nothing of the old one is taken
+// for this call's answer.
+void VolverAlPuerto()
+{
+    if (!perdido)
+        return;
+    if (Fpctrl().OpenFpctrl(puertoEncontrado.constData())) {
+        perdido = false;
+        // Another link: what was read on the old one no longer holds.
         ++dudas;
+    }
 }
 }  // namespace
 
@@ -106,9 +127,23 @@ quint64 DudasDelEnlace()
 bool AbrirImpresora(QByteArray& puerto)
 {
     ++dudas;
+    perdido = false;
     Fpctrl().CloseFpctrl();
     PuertoNoEncontrado = !BuscarPuerto(puerto);
+    puertoEncontrado = PuertoNoEncontrado ? QByteArray() : puerto;
     return !PuertoNoEncontrado;
+}
+
+QByteArray PuertoPerdido()
+{
+    return perdido ? puertoEncontrado : QByteArray();
+}
+
+void CerrarPuerto()
+{
+    Fpctrl().CloseFpctrl();
+    puertoEncontrado.clear();
+    perdido = false;
 }
 
 bool ImpresoraRespondio()
@@ -118,6 +153,7 @@ bool ImpresoraRespondio()
 
 bool EnviarComando(int& estado, int& error, const QByteArray& comando)
 {
+    VolverAlPuerto();
     const bool r = Fpctrl().SendCmd(&estado, &error, textoC(comando));
     Anotar(estado, error);
     return r;
@@ -166,6 +202,7 @@ bool LeerEstatus(const QByteArray& comando)
     const QByteArray archivo = comando + ".txt";
     int estado = 0;
     int error = 0;
+    VolverAlPuerto();
     const bool r = Fpctrl().UploadStatusCmd(&estado, &error, textoC(comando), archivo.constData());
     Anotar(estado, error);
     return r;

@@ -57,6 +57,14 @@ quint64 DudasDelEnlace();
 // then "COM1".."COM19". Leaves the answering name, or "COM19", in `puerto`.
 bool AbrirImpresora(QByteArray& puerto);
 
+// A port the search found and the library then lost under the link (the
+// printer switched off, the adapter pulled): every later command or status
+// request first opens that name again, once a call, and goes on when it opens.
+// The name while it is lost and not back; empty otherwise.
+QByteArray PuertoPerdido();
+// Closes the port on purpose: nothing opens it again until the next search.
+void CerrarPuerto();
+
 // Sends the text unchanged (an empty text as null) and returns the library's result.
 bool EnviarComando(int& estado, int& error, const QByteArray& comando);
 

@@ -227,6 +227,10 @@ private:
     static Error SinRespuesta(const QString& aQue, const QString& queNoSeSabe = QString());
     // A status request that wrote no answer: why, in the cashier's words.
     static Error SinEstado(const QByteArray& comando);
+    // No printer port open: never found or closed, or lost and not back.
+    static Error SinPuerto();
+    // The last command or status request found no port open to go through.
+    static bool FaltaPuerto();
     // The rows of the finished document leave an invoice's grid; a credit
     // note keeps them, no longer marked.
     void CerrarFilasDelDocumento(ClaseDocumento clase);
@@ -239,7 +243,8 @@ private:
     // record ("Cobro.txt") goes with it.
     void SumarDocumento(long double importe);
     // Start-up: the payment record a stopped program left, taken as a
-    // document left open, then settled from the start-up's own answers.
+    // document left open (throws when it cannot be read), then settled from
+    // the start-up's own answers.
     void CargarCobroPendiente();
     void AsentarCobroPendiente();
     // The cashier's note on the rows an invoice left in the grid.

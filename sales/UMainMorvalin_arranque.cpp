@@ -22,16 +22,19 @@ bool EnBlanco(const QString& t)
 
 void TFMainFactura::FormShow()
 {
-    // A payment a stopped program left unposted; it never stops the start-up.
-    CargarCobroPendiente();
-    CargarTotales();
+    // A data file that cannot be read is told (file, line, why) and the
+    // start-up goes on with what was read: the port is searched and the
+    // printer asked all the same, so the cashier can sell and bill. A
+    // payment record that cannot be read stays for someone to look at.
+    Atender([this] { CargarCobroPendiente(); });
+    Atender([this] { CargarTotales(); });
 
-    // The rest stops at its first error; the window is shown either way.
+    // The printer's part stops at its first error; the window is shown either way.
     AbrirPuertoClick();
     LeerEstatus("S1");
     TextoEstatus = LeerRespuesta(QStringLiteral("S1.txt"));
     ui->limp->setText(CampoDe(TextoEstatus, CamposS1::Impresora));
-    CargarDepartamentos();
+    Atender([this] { CargarDepartamentos(); });
     // Settled from the answers just read: no command of its own.
     AsentarCobroPendiente();
 }

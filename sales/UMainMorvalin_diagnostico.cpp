@@ -1,6 +1,8 @@
 // Diagnostic controls under the item grid, and the hidden "Personalizar".
-// "CMD", "Cheque Printer", "Cerrar Impresora" and the demonstration sequence
-// talk to the printer library directly; everything else goes through the link.
+// "CMD" and "Cheque Printer" talk to the printer library directly; "Cerrar
+// Impresora" and the end of the demonstration sequence close the port
+// through the link, so that it opens nothing again until the next search;
+// everything else goes through the link.
 #include "UMainMorvalin.h"
 #include "ui_UMainMorvalin.h"
 
@@ -51,7 +53,7 @@ void TFMainFactura::ChequeaFPClick()
 void TFMainFactura::CerrarImpresoraClick()
 {
     // Stays closed until the next port search.
-    Fpctrl().CloseFpctrl();
+    CerrarPuerto();
 }
 
 void TFMainFactura::BitBtn1Click()
@@ -76,7 +78,7 @@ void TFMainFactura::ComandosClick()
     ImprimirItem("Helados", "A", 7, 1);
     Subtotal();
     Pagar("01", 2000);
-    Fpctrl().CloseFpctrl();
+    CerrarPuerto();
 }
 
 // Left from the printer's bring-up; they send nothing and change nothing.

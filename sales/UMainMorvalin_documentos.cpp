@@ -101,8 +101,31 @@ const QString MensajeCobroDesconocido = QStringLiteral(
 
 }  // namespace
 
+Error TFMainFactura::SinPuerto()
+{
+    const QByteArray perdido = PuertoPerdido();
+    if (!perdido.isEmpty())
+        return Error(QStringLiteral("La impresora de %1 no está al alcance: se apagó o se desconectó y "
+                                    "todavía no ha vuelto. Revise que esté encendida y conectada; "
+                                    "en cuanto vuelva, repita lo que estaba haciendo. No se imprimió "
+                                    "ni se sumó nada.")
+                         .arg(QString::fromLatin1(perdido)));
+    return Error(QStringLiteral("No hay ningún puerto de impresora abierto: no se encontró la impresora "
+                                "al arrancar, o se cerró su puerto. Conecte y encienda la impresora, "
+                                "y cierre y abra el programa o búsquela con el asistente de la "
+                                "impresora. No se imprimió ni se sumó nada."));
+}
+
+bool TFMainFactura::FaltaPuerto()
+{
+    return !ImpresoraRespondio() && ErrorUltimoEnvio == FPCTRL_ERROR_SIN_PUERTO;
+}
+
 Error TFMainFactura::SinRespuesta(const QString& aQue, const QString& queNoSeSabe)
 {
+    // Nothing reached a printer: there is no port to reach one through.
+    if (FaltaPuerto())
+        return SinPuerto();
     const QString duda = queNoSeSabe.isEmpty()
                              ? QStringLiteral("no se sabe en qué estado quedó su documento; cuando "
                                               "responda, pulse F5 o F6 para terminarlo")
@@ -469,15 +492,7 @@ void TFMainFactura::SumarDocumento(long double importe)
 
 void TFMainFactura::CargarCobroPendiente()
 {
-    std::optional<cobro::Registro> registro;
-    try {
-        registro = cobro::Leer();
-    } catch (...) {
-        // A record that cannot be read stays for someone to look at; the
-        // start-up goes on.
-        Aplicacion::MostrarError(std::current_exception());
-        return;
-    }
+    const std::optional<cobro::Registro> registro = cobro::Leer();
     if (!registro)
         return;
     TDocumentoImpresora& documento = DocumentoEnImpresora;
@@ -599,6 +614,12 @@ void TFMainFactura::btCocinaClick()
         EnviarComando(EstadoImpresora, ErrorImpresora, texto::aAnsi(linea));
     };
     enviar(QStringLiteral("800-") + AjustarCampo(texto::deAnsi(NombreCliente), 32, true));
+    // A ticket with no port to print on is neither sent on nor posted; the
+    // printer's own answers, as ever, are not looked at.
+    if (FaltaPuerto()) {
+        ui->edlisto->SetActive(false);
+        throw SinPuerto();
+    }
     const TRejilla* items = ui->Items;
     for (int r = 0; r < items->RowCount(); ++r) {
         // A row that does not parse stops the ticket before "810" and the posting.
@@ -619,9 +640,13 @@ void TFMainFactura::btCocinaClick()
 void TFMainFactura::Button11Click()
 {
     EnviarComando(EstadoImpresora, ErrorImpresora, QByteArrayLiteral("I0X"));
+    if (FaltaPuerto())
+        throw SinPuerto();
 }
 
 void TFMainFactura::Button10Click()
 {
     EnviarComando(EstadoImpresora, ErrorImpresora, QByteArrayLiteral("I0Z"));
+    if (FaltaPuerto())
+        throw SinPuerto();
 }

@@ -187,3 +187,59 @@ TEST(EnviarLineasCliente, TerminaEnLaPrimeraLineaSinRespuesta)
     EXPECT_FALSE(EnviarLineasCliente({"uno", "dos", "tres", "cuatro"}));
     EXPECT_EQ(refusa.llamadas.size(), 4u);
 }
+
+// A port the library lost under the link (the printer switched off, the
+// adapter pulled) is opened again by name before each later call, once a
+// call, until it opens; a port closed on purpose is not. Every moment the
+// link may have lost track of the printer counts as a doubt.
+TEST(PuertoPerdido, SeAbreOtraVezAntesDeCadaLlamadaHastaQueVuelve)
+{
+    FpctrlGrabador fp;
+    fp.puertosQueAbren = {"COM4"};
+    fp.puertosConImpresora = {"COM4"};
+    QByteArray puerto = "COM4";
+    const quint64 antes = DudasDelEnlace();
+    ASSERT_TRUE(AbrirImpresora(puerto));
+    EXPECT_EQ(DudasDelEnlace(), antes + 1) << "a port search";
+    int estado = 0;
+    int error = 0;
+    EXPECT_TRUE(EnviarComando(estado, error, "I0X"));
+    EXPECT_EQ(DudasDelEnlace(), antes + 1) << "an answer is no doubt";
+    EXPECT_TRUE(PuertoPerdido().isEmpty());
+
+    // The device goes away during a command: the library closed the port.
+    fp.estadoDevuelto = 100;
+    fp.errorDevuelto = 103;
+    fp.llamadas.clear();
+    EnviarComando(estado, error, "I0X");
+    EXPECT_EQ(PuertoPerdido(), "COM4");
+    EXPECT_EQ(DudasDelEnlace(), antes + 2);
+    // Not back yet: each call tries its name once, then goes on.
+    fp.puertosQueAbren.clear();
+    fp.errorDevuelto = 100;
+    EnviarComando(estado, error, "I0X");
+    LeerEstatus("S2");
+    EXPECT_EQ(fp.llamadas, (Llamadas{"Send:I0X", "Open:COM4", "Send:I0X", "Open:COM4", "Upload:S2|S2.txt"}));
+    EXPECT_EQ(PuertoPerdido(), "COM4") << "still the same loss";
+    // Back: opened again, and a new link is a doubt too.
+    fp.puertosQueAbren = {"COM4"};
+    fp.estadoDevuelto = 0;
+    fp.errorDevuelto = 0;
+    fp.llamadas.clear();
+    const quint64 perdido = DudasDelEnlace();
+    EXPECT_TRUE(EnviarComando(estado, error, "I0X"));
+    EXPECT_TRUE(EnviarComando(estado, error, "I0Z"));
+    EXPECT_EQ(fp.llamadas, (Llamadas{"Open:COM4", "Send:I0X", "Send:I0Z"}));
+    EXPECT_TRUE(PuertoPerdido().isEmpty());
+    EXPECT_EQ(DudasDelEnlace(), perdido + 1);
+
+    // Lost again, then closed on purpose: nothing opens it but a search.
+    fp.estadoDevuelto = 100;
+    fp.errorDevuelto = 103;
+    EnviarComando(estado, error, "I0X");
+    CerrarPuerto();
+    fp.llamadas.clear();
+    EnviarComando(estado, error, "I0X");
+    EXPECT_EQ(fp.llamadas, (Llamadas{"Send:I0X"}));
+    EXPECT_TRUE(PuertoPerdido().isEmpty());
+}

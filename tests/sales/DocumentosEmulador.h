@@ -46,13 +46,17 @@ protected:
                                    "3\tEmpanada de queso\t6" + coma + "51\t12\t30\tComida\t"}));
         kit::Escribir(Ruta("departamentos.txt"),
                       kit::Lineas({"Comida", "Bebidas", "Licores", "Postres", "1,2", "", "", ""}));
+        PrepararArchivos();
         emulador_ = std::make_unique<kit::Emulador>(dir.path(), 1, [this](fpemu::Opciones& o) {
             o.rechazarTexto = rechazar_;
         });
         CrearFormularios();
-        Mostrar();
+        Mostrar(ArrancaSinMensajes());
         marca_ = emulador_->comandos().size();
     }
+    // A test's own data files, written over the fixture's before the start.
+    virtual void PrepararArchivos() {}
+    virtual bool ArrancaSinMensajes() const { return true; }
     void TearDown() override
     {
         emulador_.reset();
@@ -120,17 +124,6 @@ protected:
             QTest::qWait(10);
         ASSERT_FALSE(Servidor().esclavo().isEmpty()) << "the printer did not come back";
     }
-    // After the printer went away and came back: the port search of the
-    // window's start-up finds it again.
-    void BuscarImpresoraDeNuevo()
-    {
-        EsperarImpresora();
-        const qsizetype mensajes = kit::MensajesCapturados().size();
-        Atender([this] { w->AbrirPuertoClick(); });
-        ASSERT_FALSE(PuertoNoEncontrado);
-        ASSERT_EQ(kit::MensajesCapturados().size(), mensajes);
-    }
-
     // "Comida", then its first two products: Cafe 12,50 at 12 % and Torta 10 at 10 %.
     void VenderDosProductos()
     {

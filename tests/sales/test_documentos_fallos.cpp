@@ -10,6 +10,7 @@
 #include "TablaTotales.h"
 #include "Ucliente.h"
 
+#include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -184,18 +185,17 @@ TEST_F(DocumentosConFallos, TheNextSaleIsNotBilledOnTheInvoiceLeftOpen)
     EXPECT_EQ(ui->Items->RowCount(), 0);
 }
 
-// Case 4: the printer goes away after the first row and comes back. Its
-// invoice holds that row only; it is finished as it stands, and the row
-// that never reached it goes on the next invoice.
-TEST_F(DocumentosConFallos, APrinterGoneAfterTheFirstRowBillsEachRowOnce)
+// Case 4: the printer goes away after the first row (switched off, its cable
+// pulled) and comes back on its port. While it is away every key says so,
+// naming the port; once back it is reached again without a restart or a port
+// search. Its invoice holds that row only; it is finished as it stands, and
+// the row that never reached it goes on the next invoice.
+TEST_F(DocumentosConFallos, APrinterGoneAfterTheFirstRowIsReachedAgainAndBillsEachRowOnce)
 {
     VenderDosProductos();
-    // Four customer lines, S2, Cafe, S2: then gone for a moment.
+    // Four customer lines, S2, Cafe, S2: then gone until it is brought back.
     const int n = Tras(7);
-    CambiarFallos([n](fpemu::FallosTransporte& f) {
-        f.irseTrasN = n;
-        f.ausenciaMs = 300;
-    });
+    CambiarFallos([n](fpemu::FallosTransporte& f) { f.irseTrasN = n; });
     ResponderCliente();
     QTest::keyClick(ui->Items, Qt::Key_F5);
     Mensajes({NoRespondio + QStringLiteral(" a la línea «Torta»")});
@@ -203,7 +203,14 @@ TEST_F(DocumentosConFallos, APrinterGoneAfterTheFirstRowBillsEachRowOnce)
     EXPECT_FALSE(Posteado().has_value());
     EXPECT_EQ(ui->Items->RowCount(), 2);
 
-    BuscarImpresoraDeNuevo();
+    const QString lejos = QStringLiteral("La impresora de COM1 no está al alcance");
+    ImprimirConF7(QStringLiteral("1"), QStringLiteral("1"));
+    QTest::keyClick(ui->Items, Qt::Key_F5);
+    QTest::mouseClick(ui->Button11, Qt::LeftButton);  // X
+    Mensajes({QStringLiteral("quedó sin terminar"), lejos, lejos});
+
+    Servidor().volver();
+    EsperarImpresora();
     QTest::keyClick(ui->Items, Qt::Key_F5);
     Mensajes({Terminada + QStringLiteral(": se terminó con el pago de 14,00")});
     EXPECT_EQ(ui->Items->RowCount(), 1);
@@ -251,7 +258,7 @@ TEST_F(DocumentosConFallos, AnF7LineWithoutAnswerIsBilledOnceWhetherOrNotItPrint
 
         CambiarFallos([](fpemu::FallosTransporte& f) { f = fpemu::FallosTransporte(); });
         if (c.impresa)
-            BuscarImpresoraDeNuevo();
+            EsperarImpresora();
         ResponderCliente();
         QTest::keyClick(ui->Items, Qt::Key_F5);
         Mensajes({SinCliente});
@@ -286,7 +293,7 @@ TEST_F(DocumentosConFallos, AClosingPaymentWithoutAnswerIsPostedOnceAsAlreadyPri
     EXPECT_EQ(ui->Items->RowCount(), 2) << "an invoice keeps its grid";
     EXPECT_TRUE(ui->ledFacturando->Active());
 
-    BuscarImpresoraDeNuevo();
+    EsperarImpresora();
     const qsizetype antes = Recibidos().size();
     // Open or closed, the till cannot tell until it asks: F7 prints nothing
     // and says so.
@@ -499,5 +506,136 @@ TEST_F(DocumentosConFallos, AStartUpTellsWhatItMakesOfAPaymentRecord)
         QFile::remove(Ruta(QStringLiteral("Cobro.txt")));
     }
 }
+
+// No printer on any port from the start: every key that prints says that no
+// printer port is open and how to look for one, not that a printer did not
+// answer; nothing is posted.
+class SinImpresora : public kit::FixtureVentas {
+protected:
+    void SetUp() override
+    {
+        kit::FixtureVentas::SetUp();
+        QDir(dir.path()).mkdir(QStringLiteral("puertos"));
+        qputenv("FPCTRL_PORTS", QFile::encodeName(Ruta(QStringLiteral("puertos"))));
+        InstalarFpctrl(nullptr);
+    }
+    void TearDown() override
+    {
+        kit::FixtureVentas::TearDown();
+        qunsetenv("FPCTRL_PORTS");
+    }
+};
+
+TEST_F(SinImpresora, EveryPrintingKeySaysNoPrinterPortIsOpen)
+{
+    TFMainFactura* w = Ventana();
+    Ui::TFMainFactura* ui = w->ui;
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    // The first start's one error: no answer file from any printer.
+    ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+    EXPECT_TRUE(kit::MensajesCapturados()[0].contains(QStringLiteral("S2.txt")));
+    kit::LimpiarMensajes();
+
+    ui->edItem->setText(QStringLiteral("Cafe"));
+    ui->edCantidad->setText(QStringLiteral("1"));
+    ui->edPrecio->setText(QStringLiteral("12,50"));
+    QTest::keyClick(ui->edCantidad, Qt::Key_F7);
+    EXPECT_FALSE(ui->edlisto->Active());
+    QTest::keyClick(ui->edCantidad, Qt::Key_F5);
+    QTest::keyClick(ui->edCantidad, Qt::Key_F6);
+    ResponderCliente();
+    QTest::mouseClick(ui->btCocina, Qt::LeftButton);
+    QTest::mouseClick(ui->Button11, Qt::LeftButton);
+    QTest::mouseClick(ui->Button10, Qt::LeftButton);
+    const QStringList m = kit::MensajesCapturados();
+    ASSERT_EQ(m.size(), 6) << m.join('\n').toStdString();
+    for (const QString& t : m) {
+        EXPECT_TRUE(t.startsWith(QStringLiteral("No hay ningún puerto de impresora abierto: no se "
+                                                "encontró la impresora al arrancar")))
+            << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("cierre y abra el programa o búsquela con el asistente")));
+    }
+    EXPECT_EQ(ui->Items->RowCount(), 0);
+    EXPECT_FALSE(QFile::exists(Ruta(QStringLiteral("Totales.txt"))));
+}
+
+// A data file with a line the program cannot read at start-up: the cashier
+// is told which file, which line and why, the start-up still finds the
+// printer, and a sale is billed and posted; the line is kept as it was.
+struct ArchivoMalo {
+    const char* nombre;
+    const char* archivo;
+    QByteArray contenido;  // empty: a folder where the file should be
+    QString dice;
+    // A day totals file refused whole is never written over: each posting
+    // then says so, as the close does.
+    bool totalesGuardados = true;
+};
+
+void PrintTo(const ArchivoMalo& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
+
+class DocumentosConArchivoMalo : public DocumentosEmulador,
+                                 public ::testing::WithParamInterface<ArchivoMalo> {
+protected:
+    void PrepararArchivos() override
+    {
+        const QString ruta = Ruta(QString::fromLatin1(GetParam().archivo));
+        QFile::remove(ruta);
+        if (GetParam().contenido.isEmpty())
+            QDir(dir.path()).mkdir(QString::fromLatin1(GetParam().archivo));
+        else
+            kit::Escribir(ruta, GetParam().contenido);
+    }
+    bool ArrancaSinMensajes() const override { return false; }
+};
+
+TEST_P(DocumentosConArchivoMalo, TheErrorIsToldAndTheSaleIsBilledAndPosted)
+{
+    const ArchivoMalo& c = GetParam();
+    ASSERT_EQ(kit::MensajesCapturados().size(), 1) << kit::MensajesCapturados().join('\n').toStdString();
+    EXPECT_TRUE(kit::MensajesCapturados()[0].contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.archivo))));
+    EXPECT_TRUE(kit::MensajesCapturados()[0].contains(c.dice)) << kit::MensajesCapturados()[0].toStdString();
+    kit::LimpiarMensajes();
+    EXPECT_EQ(Todos(), (QList<QByteArray>{"S1", "S3", "S4", "S5", "S2", "S1"})) << "the printer was asked";
+
+    // An item typed by hand, printed with F7, and the invoice.
+    ui->edItem->setText(QStringLiteral("Cafe"));
+    ui->edCantidad->setText(QStringLiteral("1"));
+    ui->edPrecio->setText(QStringLiteral("12,50"));
+    ui->edImpuesto->setText(QStringLiteral("12"));
+    QTest::keyClick(ui->edCantidad, Qt::Key_F7);
+    ResponderCliente();
+    QTest::keyClick(ui->edCantidad, Qt::Key_F5);
+    EXPECT_EQ(Motor([](fpemu::FiscalEngine& m) { return m.ultimaFactura(); }), 1);
+    EXPECT_FALSE(Motor([](fpemu::FiscalEngine& m) { return m.documentoAbierto(); }));
+    // The invoice F7 opened has no customer data.
+    ASSERT_EQ(kit::MensajesCapturados().size(), c.totalesGuardados ? 1 : 2);
+    if (!c.totalesGuardados) {
+        EXPECT_TRUE(kit::MensajesCapturados()[1].contains(QStringLiteral("\"Totales.txt\" was not written")));
+        return;
+    }
+    const QByteArray hoy = texto::aAnsi(TTablaTotales::TextoFecha(QDate::currentDate()));
+    EXPECT_TRUE(kit::Leer(Ruta("Totales.txt")).startsWith(hoy + "\t15,68\t0\t\r\n"))
+        << kit::Leer(Ruta("Totales.txt")).toStdString();
+    if (QLatin1String(c.archivo) == QLatin1String("Totales.txt"))
+        EXPECT_TRUE(kit::Leer(Ruta("Totales.txt")).endsWith(c.contenido.mid(c.contenido.indexOf('\n') + 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archivos, DocumentosConArchivoMalo,
+    ::testing::Values(
+        ArchivoMalo{"Totales", "Totales.txt",
+                    QByteArray("01/12/2025\t33,6\t0\t\r\n02/12/2025\t1") + '\0' + "0\t2,5\t\r\n",
+                    QStringLiteral("line 2")},
+        ArchivoMalo{"TotalesFolder", "Totales.txt", QByteArray(), QStringLiteral("not a regular file"), false},
+        ArchivoMalo{"Departments", "departamentos.txt",
+                    kit::Lineas({"Comida", "Bebidas", "Licores", "Postres", "1,2"}),
+                    QStringLiteral("line 6 is missing")},
+        ArchivoMalo{"CatalogueFolder", "productos.txt", QByteArray(), QStringLiteral("not a regular file")}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace

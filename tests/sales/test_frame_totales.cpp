@@ -256,10 +256,13 @@ TEST_F(Totales, AFileRefusedAtStartIsNeverWrittenAndTheWindowStillCloses)
         Ventana()->MDtotales.Vaciar();
         kit::LimpiarMensajes();
 
-        Ventana()->show();  // the start-up work, which loads the totals first
-        ASSERT_EQ(kit::MensajesCapturados().size(), 1);
+        // The start-up work loads the totals first, says why it could not,
+        // and goes on to the printer (none here: no "S2.txt").
+        Ventana()->show();
+        ASSERT_EQ(kit::MensajesCapturados().size(), 2);
         EXPECT_TRUE(kit::MensajesCapturados().first().contains(QStringLiteral("\"Totales.txt\"")));
         EXPECT_TRUE(kit::MensajesCapturados().first().contains(QLatin1String(c.motivo)));
+        EXPECT_TRUE(kit::MensajesCapturados().last().contains(QStringLiteral("S2.txt")));
 
         const QString msg = mensajeDeError([this] {
             Ventana()->AcumularTotalDia(QStringLiteral("Total1"), 10);

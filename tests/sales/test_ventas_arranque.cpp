@@ -99,8 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                      1, Busqueda, "COM19", "xxxxxxxxxxxx", "000", Disenio},
         CasoArranque{"EmptyTotales", "", S1(), S2Cero(), Lineas(Propios), true, 0, Completa,
                      "COM3", "ZPA0000001", "    0,00", Propios},
+        // The day totals' error is told and the start-up goes on.
         CasoArranque{"TotalesDoesNotParse", "basura\t\r\n", S1(), S2Cero(), Lineas(Propios),
-                     true, 1, {}, "COM0", "xxxxxxxxxxxx", "000", Disenio},
+                     true, 1, Completa, "COM3", "ZPA0000001", "    0,00", Propios},
         CasoArranque{"NoS2", QByteArray(), S1(), QByteArray(), Lineas(Propios), true, 1,
                      Busqueda, "COM3", "xxxxxxxxxxxx", "000", Disenio},
         CasoArranque{"S2FieldDoesNotParse", QByteArray(), S1(), S2("000000000x000", "0", "0"),
