@@ -104,10 +104,14 @@ QByteArray codificarLineas(const QStringList& lineas, const LineasGuardadas& gua
 void escribirLineas(const QString& ruta, const QStringList& lineas,
                     const LineasGuardadas& guardadas = {});
 
-// Writes the bytes to a temporary file in the same directory, then renames it
-// over the old one. On any failure the old file stays whole and Error is
-// thrown naming the file. Something that is not a regular file where the file
+// Writes the bytes to a temporary file in the same directory ("<name>.tmp-"
+// and six letters or digits), flushes it to the disk, then renames it over
+// the old one. A link is followed: its target is what gets replaced. On any
+// failure the old file stays whole, the temporary goes, and Error is thrown
+// naming the file. Something that is not a regular file where the file
 // should be (a FIFO, a device, a directory) is refused and left as it is.
+// Temporaries of the same file that a killed program left behind are removed
+// first; one whose write is still going on stays.
 void escribirBytes(const QString& ruta, const QByteArray& contenido);
 
 // 1-based field of a text: a field that runs past the end is shorter, one that
