@@ -557,7 +557,7 @@ QByteArray codificarLineas(const QStringList& lineas, const LineasGuardadas& gua
     return datos;
 }
 
-void escribirBytes(const QString& ruta, const QByteArray& contenido)
+void escribirBytes(const QString& ruta, const QByteArray& contenido, Durabilidad durabilidad)
 {
     // A FIFO or a device where the file should be is left alone: writing
     // into it could block or reach hardware, and renaming over it would
@@ -580,7 +580,9 @@ void escribirBytes(const QString& ruta, const QByteArray& contenido)
         throw errores::escribirArchivo(ruta, textoErrno(errno));
     if (existe)
         (void)::fchmod(t.fd(), st.st_mode & 07777);
-    if (!escribirTodo(t.fd(), contenido) || ::fdatasync(t.fd()) != 0 || !t.renombrarSobre(destino))
+    if (!escribirTodo(t.fd(), contenido)
+        || (durabilidad == Durabilidad::EnDisco && ::fdatasync(t.fd()) != 0)
+        || !t.renombrarSobre(destino))
         throw errores::escribirArchivo(ruta, textoErrno(errno));
 }
 

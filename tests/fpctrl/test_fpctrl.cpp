@@ -23,6 +23,7 @@
 #include <functional>
 #include <mutex>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -276,10 +277,17 @@ TEST_F(ContraEmulador, SinRespuestaNoSeEscribeArchivo)
     EXPECT_FALSE(UploadStatusCmd(&s, &e, "S2", ""));
     EXPECT_EQ(servidor->comandosRecibidos(), antes);
 
-    // A file that cannot be written (a directory stands in its place).
+    // A file that cannot be written: a directory stands in its place, or a
+    // FIFO, which is not written into nor replaced.
     ASSERT_TRUE(QDir(dir.path()).mkdir("S3.txt"));
     EXPECT_FALSE(UploadStatusCmd(&s, &e, "S3", "S3.txt"));
     EXPECT_EQ(e, FPCTRL_ERROR_ARCHIVO);
+    ASSERT_EQ(::mkfifo("S4.txt", 0600), 0);
+    EXPECT_FALSE(UploadStatusCmd(&s, &e, "S4", "S4.txt"));
+    EXPECT_EQ(e, FPCTRL_ERROR_ARCHIVO);
+    struct stat st {};
+    ASSERT_EQ(::lstat("S4.txt", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(ContraEmulador, TextoVacioComoNulo)
