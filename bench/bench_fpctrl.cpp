@@ -1,7 +1,8 @@
 // Speed of libfpctrl against the emulator over a pseudo-terminal: one round
-// trip on an unpaced line, and a whole 20-line invoice on a line paced at
-// 9600 baud compared with the time its bytes need on such a line. And the
-// printer calls of the till's start-up when no port answers.
+// trip on an unpaced line; a whole 20-line invoice, and a 20-row invoice with
+// the status answers F5 asks for, on a line paced at 9600 baud compared with
+// the time their bytes need on such a line. And the printer calls of the
+// till's start-up when no port answers.
 
 #include "FiscalEngine.h"
 #include "ServidorSerie.h"
@@ -75,37 +76,90 @@ void IdaYVuelta(benchmark::State& state)
 }
 BENCHMARK(IdaYVuelta)->Unit(benchmark::kMicrosecond);
 
+// One exchange as the till makes it: a command, or a status request whose
+// answer the library writes to "<request>.txt" beside the port links.
+struct Paso {
+    QByteArray texto;
+    bool estado = false;
+    bool aceptado = true;  // what the printer must answer
+    QByteArray archivo;    // of a status request
+};
+
+Paso comando(const QByteArray& texto, bool aceptado = true)
+{
+    return {texto, false, aceptado, {}};
+}
+
+Paso estado(const QByteArray& texto)
+{
+    return {texto, true, true, QFile::encodeName(directorio().filePath(QString::fromLatin1(texto + ".txt")))};
+}
+
+QByteArray lineaCliente(int n)
+{
+    return "i0" + QByteArray::number(n) + QByteArray("Cliente linea ").append(QByteArray::number(n)).leftJustified(40, ' ');
+}
+
+QByteArray lineaVenta(int n)
+{
+    return "!000000250000001000" + QByteArray("Arepa reina pepiada ").append(QByteArray::number(n)).leftJustified(40, ' ');
+}
+
 // Four customer lines, 14 sale lines, the subtotal and the payment that
 // closes the invoice: 20 commands.
-QList<QByteArray> factura()
+QList<Paso> factura()
 {
-    QList<QByteArray> l;
+    QList<Paso> l;
     for (int i = 1; i <= 4; ++i)
-        l << "i0" + QByteArray::number(i) + QByteArray("Cliente linea ").append(QByteArray::number(i)).leftJustified(40, ' ');
+        l << comando(lineaCliente(i));
     for (int i = 0; i < 14; ++i)
-        l << "!000000250000001000" + QByteArray("Arepa reina pepiada ").append(QByteArray::number(i)).leftJustified(40, ' ');
-    l << "3";
-    l << "201000000039200";  // 14 x 25,00 + 12 %
+        l << comando(lineaVenta(i));
+    l << comando("3");
+    l << comando("201000000039200");  // 14 x 25,00 + 12 %
     return l;
 }
 
-void Intercambio20Lineas9600(benchmark::State& state)
+// A 20-row invoice as F5 prints it: the customer lines and an S2, each row
+// followed by an S2, then the payment loop (subtotal, payment, S2; once
+// closed, its subtotal and payment of 0 are refused, S2) and a last S2. 52
+// exchanges, 25 of them answer files.
+QList<Paso> facturaF5()
+{
+    QList<Paso> l;
+    for (int i = 1; i <= 4; ++i)
+        l << comando(lineaCliente(i));
+    l << estado("S2");
+    for (int i = 0; i < 20; ++i)
+        l << comando(lineaVenta(i)) << estado("S2");
+    l << comando("3") << comando("201000000056000") << estado("S2");  // 20 x 25,00 + 12 %
+    l << comando("3", false) << comando("201000000000000", false) << estado("S2");
+    l << estado("S2");
+    return l;
+}
+
+// Runs the exchanges once an iteration on a line paced at 9600 baud, against
+// an emulator of its own on port `puerto`. `bytes` is what crossed the line
+// both ways, `wire_ms` the time those bytes need at 9600 baud 8N1, `ratio`
+// the measured time over it.
+void contraElAlambre(benchmark::State& state, int puerto, const QList<Paso>& pasos)
 {
     constexpr int kBaudios = 9600;
-    Emulador emu(directorio().path(), 4, kBaudios);
-    if (!OpenFpctrl("COM4")) {
-        state.SkipWithError("cannot open COM4");
+    Emulador emu(directorio().path(), puerto, kBaudios);
+    const QByteArray nombre = "COM" + QByteArray::number(puerto);
+    if (!OpenFpctrl(nombre.constData())) {
+        state.SkipWithError(("cannot open " + nombre).constData());
         return;
     }
-    const QList<QByteArray> lineas = factura();
     double transcurrido = 0, alambre = 0;
     int s = 0, e = 0;
     for (auto _ : state) {
         const qint64 antes = emu.servidor.bytesRecibidos() + emu.servidor.bytesEnviados();
         const auto inicio = std::chrono::steady_clock::now();
-        for (const QByteArray& c : lineas) {
-            if (!SendCmd(&s, &e, c.constData())) {
-                state.SkipWithError(("refused: " + c).constData());
+        for (const Paso& p : pasos) {
+            const bool aceptado = p.estado ? UploadStatusCmd(&s, &e, p.texto.constData(), p.archivo.constData())
+                                           : SendCmd(&s, &e, p.texto.constData());
+            if (aceptado != p.aceptado) {
+                state.SkipWithError(("unexpected answer to " + p.texto + ": error " + QByteArray::number(e)).constData());
                 CloseFpctrl();
                 return;
             }
@@ -119,7 +173,18 @@ void Intercambio20Lineas9600(benchmark::State& state)
     state.counters["ratio"] = transcurrido / alambre;
     CloseFpctrl();
 }
+
+void Intercambio20Lineas9600(benchmark::State& state)
+{
+    contraElAlambre(state, 4, factura());
+}
 BENCHMARK(Intercambio20Lineas9600)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void FacturaF5De20Filas9600(benchmark::State& state)
+{
+    contraElAlambre(state, 5, facturaF5());
+}
+BENCHMARK(FacturaF5De20Filas9600)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 // Ports that exist but never answer: pseudo-terminals whose master side
 // nobody reads, linked as COM0..COM19.

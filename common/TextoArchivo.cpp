@@ -2,14 +2,20 @@
 
 #include "Errores.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,6 +179,163 @@ public:
 private:
     int fd_;
 };
+
+// Where a write of the path lands: a link is followed to the file it names,
+// which need not exist yet, so the link stays and its target is replaced.
+QString destinoDe(const QString& ruta)
+{
+    QString r = ruta;
+    // As many links as the system follows in one path before it gives up.
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray c = QFile::encodeName(r);
+        struct stat st {};
+        if (::lstat(c.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            break;
+        char enlace[PATH_MAX];
+        const ssize_t n = ::readlink(c.constData(), enlace, sizeof enlace);
+        if (n <= 0 || n == ssize_t(sizeof enlace))
+            break;
+        const QString apunta = QFile::decodeName(QByteArray(enlace, n));
+        r = QDir::isAbsolutePath(apunta) ? apunta : QDir(QFileInfo(r).path()).filePath(apunta);
+    }
+    return r;
+}
+
+// A write's temporary is named after its file: "Totales.txt.tmp-" and six
+// letters or digits, beside it. Nothing else is ever taken for one.
+const QByteArray MarcaTemporal(".tmp-");
+constexpr int LetrasTemporal = 6;
+
+bool esTemporalDe(const char* nombre, const QByteArray& prefijo)
+{
+    if (std::strncmp(nombre, prefijo.constData(), size_t(prefijo.size())) != 0)
+        return false;
+    const char* azar = nombre + prefijo.size();
+    if (std::strlen(azar) != size_t(LetrasTemporal))
+        return false;
+    for (const char* c = azar; *c; ++c)
+        if (!((*c >= '0' && *c <= '9') || (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z')))
+            return false;
+    return true;
+}
+
+QByteArray prefijoTemporal(const QString& destino)
+{
+    return QFile::encodeName(QFileInfo(destino).fileName()) + MarcaTemporal;
+}
+
+// The temporary of one write. It is locked from its making to its rename, so
+// a lock that nobody holds means its program was killed before the rename.
+class Temporal {
+public:
+    explicit Temporal(const QString& destino)
+        : base_(QFile::encodeName(QFileInfo(destino).path()) + '/' + prefijoTemporal(destino))
+    {
+    }
+    ~Temporal()
+    {
+        if (fd_ >= 0) {
+            if (!ruta_.isEmpty())
+                ::unlink(ruta_.constData());
+            ::close(fd_);
+        }
+    }
+    Temporal(const Temporal&) = delete;
+    Temporal& operator=(const Temporal&) = delete;
+
+    int fd() const { return fd_; }
+
+    // Makes a new name and locks it. A name whose lock another write of
+    // the same file took first, or that it already removed, is left to it.
+    bool abrir()
+    {
+        static const char letras[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        for (int intento = 0; intento < 100; ++intento) {
+            // From the system's source: processes forked from one parent
+            // would draw the same names from a generator of their own.
+            quint64 azar = QRandomGenerator::system()->generate64();
+            QByteArray ruta = base_;
+            for (int i = 0; i < LetrasTemporal; ++i, azar /= sizeof letras - 1)
+                ruta += letras[azar % (sizeof letras - 1)];
+            const int fd = ::open(ruta.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                if (errno == EEXIST)
+                    continue;
+                return false;
+            }
+            struct stat st {};
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
+                fd_ = fd;
+                ruta_ = ruta;
+                return true;
+            }
+            ::close(fd);
+        }
+        errno = EEXIST;
+        return false;
+    }
+
+    // The rename happens while the lock is still held.
+    bool renombrarSobre(const QString& destino)
+    {
+        if (::rename(ruta_.constData(), QFile::encodeName(destino).constData()) != 0)
+            return false;
+        ruta_.clear();
+        return true;
+    }
+
+private:
+    QByteArray base_;
+    QByteArray ruta_;
+    int fd_ = -1;
+};
+
+// A program killed while it saved a file left its temporary beside it, with
+// nobody holding its lock. Those of this file go before it is written again;
+// a temporary whose write is still going on is locked and stays. What cannot
+// be removed is left for the next write: it never stops this one.
+void quitarTemporalesAbandonados(const QString& destino)
+{
+    const QByteArray prefijo = prefijoTemporal(destino);
+    DIR* carpeta = ::opendir(QFile::encodeName(QFileInfo(destino).path()).constData());
+    if (!carpeta)
+        return;
+    const int dfd = ::dirfd(carpeta);
+    while (const dirent* e = ::readdir(carpeta)) {
+        if (!esTemporalDe(e->d_name, prefijo))
+            continue;
+        // Only regular files are ours; a device is not even opened.
+        struct stat antes {};
+        if (::fstatat(dfd, e->d_name, &antes, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(antes.st_mode))
+            continue;
+        Descriptor f(::openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat st {};
+        if (f.fd() < 0 || ::flock(f.fd(), LOCK_EX | LOCK_NB) != 0 || ::fstat(f.fd(), &st) != 0)
+            continue;
+        // Still the file that was looked at, not one its write renamed away.
+        if (::fstatat(dfd, e->d_name, &antes, AT_SYMLINK_NOFOLLOW) == 0 && antes.st_dev == st.st_dev
+            && antes.st_ino == st.st_ino)
+            ::unlinkat(dfd, e->d_name, 0);
+    }
+    ::closedir(carpeta);
+}
+
+bool escribirTodo(int fd, const QByteArray& datos)
+{
+    const char* p = datos.constData();
+    qint64 resto = datos.size();
+    while (resto > 0) {
+        const ssize_t n = ::write(fd, p, size_t(std::min<qint64>(resto, 1 << 30)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        resto -= n;
+    }
+    return true;
+}
 
 // The whole file, read only when it is a regular file within the bound. The
 // type is tested before the open and again on the open descriptor: a FIFO
@@ -394,33 +557,33 @@ QByteArray codificarLineas(const QStringList& lineas, const LineasGuardadas& gua
     return datos;
 }
 
-void escribirBytes(const QString& ruta, const QByteArray& contenido)
+void escribirBytes(const QString& ruta, const QByteArray& contenido, Durabilidad durabilidad)
 {
     // A FIFO or a device where the file should be is left alone: writing
     // into it could block or reach hardware, and renaming over it would
-    // replace a node the program never made. QSaveFile follows a link, so
-    // the type is that of the link's target.
+    // replace a node the program never made. The type is that of a link's
+    // target, which is what gets written.
     struct stat st {};
-    if (estado(ruta, st)) {
+    const bool existe = estado(ruta, st);
+    if (existe) {
         const QString motivo = motivoDe(st, false);
         if (!motivo.isEmpty())
             throw errores::escribirArchivo(ruta, motivo);
     }
-    // QSaveFile writes beside the target and renames over it on commit, so a
-    // failure at any point leaves the old file as it was.
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly))
-        throw errores::escribirArchivo(ruta, f.errorString());
-    // The flush is checked here: commit() does not notice a write that
-    // fails while the buffer is flushed at close (a full disk), and would
-    // rename a cut file over the old one.
-    if (f.write(contenido) != contenido.size() || !f.flush()) {
-        const QString motivo = f.errorString();
-        f.cancelWriting();
-        throw errores::escribirArchivo(ruta, motivo);
-    }
-    if (!f.commit())
-        throw errores::escribirArchivo(ruta, f.errorString());
+    const QString destino = destinoDe(ruta);
+    quitarTemporalesAbandonados(destino);
+
+    // Written beside the target and renamed over it once whole, so a failure
+    // at any point leaves the old file as it was; the temporary goes.
+    Temporal t(destino);
+    if (!t.abrir())
+        throw errores::escribirArchivo(ruta, textoErrno(errno));
+    if (existe)
+        (void)::fchmod(t.fd(), st.st_mode & 07777);
+    if (!escribirTodo(t.fd(), contenido)
+        || (durabilidad == Durabilidad::EnDisco && ::fdatasync(t.fd()) != 0)
+        || !t.renombrarSobre(destino))
+        throw errores::escribirArchivo(ruta, textoErrno(errno));
 }
 
 void escribirLineas(const QString& ruta, const QStringList& lineas, const LineasGuardadas& guardadas)

@@ -104,11 +104,28 @@ QByteArray codificarLineas(const QStringList& lineas, const LineasGuardadas& gua
 void escribirLineas(const QString& ruta, const QStringList& lineas,
                     const LineasGuardadas& guardadas = {});
 
-// Writes the bytes to a temporary file in the same directory, then renames it
-// over the old one. On any failure the old file stays whole and Error is
-// thrown naming the file. Something that is not a regular file where the file
-// should be (a FIFO, a device, a directory) is refused and left as it is.
-void escribirBytes(const QString& ruta, const QByteArray& contenido);
+// What a finished write promises beyond the replace in one step.
+enum class Durabilidad {
+    // On the disk before the rename: a power cut leaves the old file or the
+    // new one whole. The program's data files.
+    EnDisco,
+    // Only the replace: a reader never sees part of a file, but the bytes
+    // reach the disk when the system gets to them. Status answers, rewritten
+    // at every request and read at once, where a flush each would cost more
+    // than the answer.
+    SoloReemplazo,
+};
+
+// Writes the bytes to a temporary file in the same directory ("<name>.tmp-"
+// and six letters or digits), flushes it to the disk when `durabilidad` asks
+// for it, then renames it over the old one. A link is followed: its target is
+// what gets replaced. On any failure the old file stays whole, the temporary
+// goes, and Error is thrown naming the file. Something that is not a regular
+// file where the file should be (a FIFO, a device, a directory) is refused and
+// left as it is. Temporaries of the same file that a killed program left
+// behind are removed first; one whose write is still going on stays.
+void escribirBytes(const QString& ruta, const QByteArray& contenido,
+                   Durabilidad durabilidad = Durabilidad::EnDisco);
 
 // 1-based field of a text: a field that runs past the end is shorter, one that
 // starts past it is empty.

@@ -5,15 +5,21 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <future>
 #include <poll.h>
 #include <stdexcept>
+#include <string>
 #include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -31,6 +37,11 @@ struct ServidorSerie::Interno {
     mutable std::mutex mFallos;
     FallosTransporte fallos;
     std::mutex mMotor;
+
+    // The port's lock, held from the start to the stop, away or not. The
+    // system lets it go when the process dies, however it dies, so a COMn
+    // link whose lock nobody holds was left by an emulator that is gone.
+    int candado = -1;
 
     // The pseudo-terminal. The server keeps a descriptor of the slave too, so
     // the master never reads EIO while no client has the port open.
@@ -81,6 +92,11 @@ struct ServidorSerie::Interno {
         return QDir(op.directorio).filePath(QStringLiteral("COM%1").arg(op.puerto));
     }
 
+    QByteArray rutaCandado() const
+    {
+        return QFile::encodeName(enlace()) + ".lock";
+    }
+
     Reloj::duration tiempoByte() const
     {
         // 8N1: a start bit, eight data bits and a stop bit.
@@ -112,6 +128,43 @@ struct ServidorSerie::Interno {
         }
     }
 };
+
+namespace {
+
+std::string textoErrno(int error)
+{
+    return std::strerror(error);
+}
+
+bool mismoArchivo(int fd, const QByteArray& ruta)
+{
+    struct stat abierto {}, nombrado {};
+    return ::fstat(fd, &abierto) == 0 && ::stat(ruta.constData(), &nombrado) == 0
+        && abierto.st_dev == nombrado.st_dev && abierto.st_ino == nombrado.st_ino;
+}
+
+// Why what stands where the link goes may not be replaced; empty when nothing
+// stands there or an emulator's link does: one to a pseudo-terminal's slave,
+// whether that terminal is still there or not. Anything else, such as a
+// person's link to a serial device, is somebody else's.
+std::string ajeno(const QByteArray& enlace)
+{
+    struct stat st {};
+    if (::lstat(enlace.constData(), &st) != 0)
+        return {};
+    if (!S_ISLNK(st.st_mode))
+        return "it is not a link";
+    char destino[PATH_MAX];
+    const ssize_t n = ::readlink(enlace.constData(), destino, sizeof destino - 1);
+    if (n < 0)
+        return textoErrno(errno);
+    const std::string apunta(destino, size_t(n));
+    if (apunta.rfind("/dev/pts/", 0) == 0)
+        return {};
+    return "it is a link to " + apunta + ", not to a pseudo-terminal";
+}
+
+}  // namespace
 
 ServidorSerie::ServidorSerie(FiscalEngine& motor, OpcionesServidor opciones)
     : d(std::make_unique<Interno>(motor, std::move(opciones)))
@@ -146,8 +199,17 @@ void ServidorSerie::abrirPty()
     ::fcntl(m, F_SETFL, ::fcntl(m, F_GETFL) | O_NONBLOCK);
 
     // The link is replaced in one step, so a client never sees it half made.
+    // An old one is a dead emulator's (this one holds the port's lock), and
+    // the terminal it names may be somebody else's by now.
     QDir().mkpath(d->op.directorio);
     const QByteArray enlace = QFile::encodeName(d->enlace());
+    const std::string motivo = ajeno(enlace);
+    if (!motivo.empty()) {
+        ::close(s);
+        ::close(m);
+        throw std::runtime_error("cannot make the link " + enlace.toStdString() + ": " + motivo
+                                 + "; it is left as it is");
+    }
     const QByteArray temporal = enlace + ".new" + QByteArray::number(::getpid());
     ::unlink(temporal.constData());
     if (::symlink(nombre, temporal.constData()) != 0 || ::rename(temporal.constData(), enlace.constData()) != 0) {
@@ -184,13 +246,67 @@ void ServidorSerie::cerrarPty()
     d->lector.reiniciar();
 }
 
+void ServidorSerie::tomarPuerto()
+{
+    if (d->candado >= 0)
+        return;
+    QDir().mkpath(d->op.directorio);
+    const QByteArray ruta = d->rutaCandado();
+    for (;;) {
+        const int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_NOCTTY | O_CLOEXEC, 0644);
+        if (fd < 0)
+            throw std::runtime_error("cannot make the lock " + ruta.toStdString() + ": " + textoErrno(errno));
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            char pid[32] = {};
+            const ssize_t n = ::pread(fd, pid, sizeof pid - 1, 0);
+            ::close(fd);
+            if (error != EWOULDBLOCK)
+                throw std::runtime_error("cannot lock " + ruta.toStdString() + ": " + textoErrno(error));
+            const QByteArray quien = QByteArray(pid, int(std::max<ssize_t>(n, 0))).trimmed();
+            throw std::runtime_error(
+                "COM" + std::to_string(d->op.puerto) + " in " + QFile::encodeName(d->op.directorio).toStdString()
+                + " is served by another emulator" + (quien.isEmpty() ? "" : " (process " + quien.toStdString() + ")")
+                + "; give each emulator its own --dir (its own FPCTRL_PORTS folder) or another --port");
+        }
+        // A lock file that the emulator before removed as it stopped is not
+        // the port's lock any more: the next one is made again.
+        if (mismoArchivo(fd, ruta)) {
+            const QByteArray pid = QByteArray::number(::getpid()) + '\n';
+            if (::ftruncate(fd, 0) == 0)
+                (void)!::pwrite(fd, pid.constData(), size_t(pid.size()), 0);
+            d->candado = fd;
+            return;
+        }
+        ::close(fd);
+    }
+}
+
+void ServidorSerie::soltarPuerto()
+{
+    if (d->candado < 0)
+        return;
+    // Removed while still held, and only while it is still this lock's file.
+    const QByteArray ruta = d->rutaCandado();
+    if (mismoArchivo(d->candado, ruta))
+        ::unlink(ruta.constData());
+    ::close(d->candado);
+    d->candado = -1;
+}
+
 void ServidorSerie::iniciar()
 {
     if (d->hilo.joinable())
         return;
     if (d->despertar < 0)
         d->despertar = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    abrirPty();
+    tomarPuerto();
+    try {
+        abrirPty();
+    } catch (...) {
+        soltarPuerto();
+        throw;
+    }
     d->parar = false;
     d->hilo = std::thread([this] { bucle(); });
 }
@@ -204,6 +320,7 @@ void ServidorSerie::detener()
         d->hilo.join();
     }
     cerrarPty();
+    soltarPuerto();
     if (d->despertar >= 0) {
         ::close(d->despertar);
         d->despertar = -1;

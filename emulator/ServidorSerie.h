@@ -61,10 +61,18 @@ public:
     ServidorSerie(const ServidorSerie&) = delete;
     ServidorSerie& operator=(const ServidorSerie&) = delete;
 
-    // Opens the pseudo-terminal, makes the link and starts serving on the
-    // server's thread. Throws std::runtime_error naming what failed.
+    // Takes the port, opens the pseudo-terminal, makes the link and starts
+    // serving on the server's thread. The port is taken with a lock, the file
+    // "<directorio>/COM<n>.lock" (holding the process number), kept until
+    // detener() or the process's end, however it ends. An old link where the
+    // link goes is replaced when it names a pseudo-terminal: its emulator is
+    // gone, since nobody held the lock. Throws std::runtime_error naming what
+    // failed: another emulator holds the port (the lock), something that is
+    // no emulator's link stands in the way (left as it is), or the terminal
+    // or the link cannot be made.
     void iniciar();
-    // Stops serving, closes the pseudo-terminal and removes the link.
+    // Stops serving, closes the pseudo-terminal, removes the link and lets
+    // the port go.
     void detener();
 
     // The link ("<directorio>/COM<n>") and the slave device it points at
@@ -97,6 +105,8 @@ private:
 
     void bucle();
     void enHilo(const std::function<void()>& f);
+    void tomarPuerto();
+    void soltarPuerto();
     void abrirPty();
     void cerrarPty();
 };

@@ -1,6 +1,8 @@
 // fpemu: the fiscal printer emulator as a program. Serves one printer on a
 // pseudo-terminal until SIGINT or SIGTERM, then removes its port link. Ends
-// with status 1 when it went away on purpose and could not come back.
+// with status 1 when it cannot start (another emulator serves the port, or
+// something that is no emulator's link stands where its link goes), and when
+// it went away on purpose and could not come back.
 
 #include "FiscalEngine.h"
 #include "ServidorSerie.h"
@@ -53,7 +55,7 @@ int main(int argc, char** argv)
         "linked as <dir>/COM<port>. Talk to it through libfpctrl with FPCTRL_PORTS=<dir>."));
     p.addHelpOption();
     p.addOptions({
-        {"dir", "Directory for the port link (default: ./ports).", "dir", "ports"},
+        {"dir", "Directory for the port link, one for each emulator (default: ./ports).", "dir", "ports"},
         {"port", "Port number n of COMn (default: 3).", "n", "3"},
         {"id", "Printer identification, 10 characters.", "id"},
         {"password", "Cashier password of the \"5\" log-on, 5 digits.", "digits"},

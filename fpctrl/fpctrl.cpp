@@ -307,7 +307,11 @@ FPCTRL_API int UploadStatusCmd(int* status, int* error, const char* cmd, const c
             e = r.error;
             if (r.aceptado) {
                 try {
-                    texto::escribirBytes(texto::deAnsi(QByteArray(file)), r.texto);
+                    // Asked again at every request and read at once: the
+                    // replace in one step is all a reader needs, and a flush
+                    // to the disk would hold up every status request.
+                    texto::escribirBytes(texto::deAnsi(QByteArray(file)), r.texto,
+                                         texto::Durabilidad::SoloReemplazo);
                     ok = 1;
                 } catch (...) {
                     e = FPCTRL_ERROR_ARCHIVO;

@@ -79,11 +79,13 @@ FPCTRL_API int SendCmd(int* status, int* error, const char* cmd);
 /*
  * Sends a status request ("S1".."S5") and writes the printer's answer text,
  * byte for byte, into the file named `file` (a relative name lands in the
- * current directory), replacing an old file only once the new one is whole.
+ * current directory), replacing an old file only once the new one is whole
+ * (the new one is not flushed to the disk first: it is read at once).
  * True when the file was written. When the printer refused the request or no
  * answer came, no file is written and an old one stays as it was. Waits and
  * codes as for SendCmd; FPCTRL_ERROR_ARCHIVO when `file` is null or empty
- * (nothing is sent then) or the file could not be written.
+ * (nothing is sent then) or the file could not be written, also when
+ * something that is not a regular file stands in its place.
  */
 FPCTRL_API int UploadStatusCmd(int* status, int* error, const char* cmd, const char* file);
 

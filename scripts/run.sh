@@ -47,18 +47,21 @@ for f in productos.txt departamentos.txt; do
   [ -e "$f" ] || cp "../samples/$f" "$f"
 done
 
-rm -f ports/COM3
+# A link left in ports/ is the emulator's to judge: it replaces one whose
+# emulator is gone and will not take COM3 from one that still runs.
 "$BIN/fpemu" --dir ports --port 3 --journal diario.txt --log registro.log "$@" >fpemu.out 2>&1 &
 emulador=$!
 trap 'kill "$emulador" 2>/dev/null || true; wait "$emulador" 2>/dev/null || true' EXIT
 
-# The printer is ready once its port link exists.
+# The printer is ready once it says it serves COM3; until then a link there
+# may still be the one a killed emulator left.
+listo() { grep -q "fiscal printer on COM3" fpemu.out; }
 for _ in $(seq 100); do
-  [ -e ports/COM3 ] && break
+  listo && break
   kill -0 "$emulador" 2>/dev/null || { cat fpemu.out >&2; exit 1; }
   sleep 0.1
 done
-[ -e ports/COM3 ] || { echo "run.sh: the emulator made no port link" >&2; cat fpemu.out >&2; exit 1; }
+listo || { echo "run.sh: the emulator made no port link" >&2; cat fpemu.out >&2; exit 1; }
 
 export FPCTRL_PORTS="$PWD/ports"
 # Prices and amounts are typed and read with a decimal comma, as at the counter.

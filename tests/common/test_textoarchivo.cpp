@@ -7,13 +7,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "QtEnGtest.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace texto;
 
@@ -331,4 +338,87 @@ TEST_F(Archivos, UnaEscrituraFallidaDejaLoViejoEnteroYSinRestos)
     EXPECT_EQ(leerBytes(destino + QStringLiteral("/dentro.txt")), "viejo");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Totales.txt")});
+}
+
+namespace {
+
+// Saves the file in a child process that the system kills in the middle of
+// the write (it may make no file longer than 16 bytes, and SIGXFSZ ends it):
+// what a till killed or switched off while it saved leaves behind.
+void guardarYMorir(const QString& ruta)
+{
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        const rlimit sinVolcado{0, 0};
+        ::setrlimit(RLIMIT_CORE, &sinVolcado);
+        rlimit l{};
+        ::getrlimit(RLIMIT_FSIZE, &l);
+        l.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &l);
+        std::signal(SIGXFSZ, SIG_DFL);
+        try {
+            escribirBytes(ruta, QByteArray(4096, 'x'));
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGXFSZ) << estado;
+}
+
+}  // namespace
+
+// A save killed half-way leaves its temporary beside the file. The next write
+// of that file removes it, unless a write still going on holds it, and leaves
+// everything else alone: other files' temporaries and names that only look
+// like one.
+TEST_F(Archivos, LaSiguienteEscrituraQuitaLoQueDejoUnGuardadoMatado)
+{
+    const QString destino = ruta("Totales.txt");
+    escribirCrudo(destino, "viejo\r\n");
+    const auto nombres = [&] {
+        QStringList l = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                                   | QDir::System);
+        l.removeOne(QStringLiteral("Totales.txt"));
+        l.sort();
+        return l;
+    };
+    guardarYMorir(destino);
+    const QStringList primero = nombres();
+    ASSERT_EQ(primero.size(), 1);
+    EXPECT_EQ(leerBytes(destino), "viejo\r\n");
+    // Taken as a write still going on, which holds its temporary's lock.
+    const QString vivo = primero[0];
+    const int candado = ::open(QFile::encodeName(dir.filePath(vivo)).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(candado, 0);
+    ASSERT_EQ(::flock(candado, LOCK_EX), 0);
+    guardarYMorir(destino);
+    guardarYMorir(ruta("productos.txt"));
+    const QStringList restos = nombres();
+    ASSERT_EQ(restos.size(), 3) << restos.join(' ').toStdString();
+    const QStringList deTotales = restos.filter(QRegularExpression(QStringLiteral("^Totales\\.txt")));
+    ASSERT_EQ(deTotales.size(), 2);
+    const QString abandonado = deTotales[0] == vivo ? deTotales[1] : deTotales[0];
+    const QString deProductos = restos.filter(QRegularExpression(QStringLiteral("^productos\\.txt"))).value(0);
+
+    const QStringList parecidos = {QStringLiteral("Totales.txt.bak"), QStringLiteral("Totales.txt.backup"),
+                                   abandonado + u'x', abandonado.chopped(1)};
+    for (const QString& p : parecidos)
+        escribirCrudo(dir.filePath(p), "de otro");
+
+    escribirLineas(destino, {QStringLiteral("nuevo")});
+    EXPECT_EQ(leerBytes(destino), "nuevo\r\n");
+    QStringList quedan = parecidos + QStringList{deProductos, vivo};
+    quedan.sort();
+    EXPECT_EQ(nombres(), quedan);
+    for (const QString& p : parecidos)
+        EXPECT_EQ(leerBytes(dir.filePath(p)), "de otro");
+
+    // Its program ends without the rename: now it is left behind too.
+    ::close(candado);
+    escribirLineas(destino, {QStringLiteral("otra vez")});
+    quedan.removeOne(vivo);
+    EXPECT_EQ(nombres(), quedan);
 }

@@ -23,6 +23,7 @@
 #include <functional>
 #include <mutex>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -276,10 +277,17 @@ TEST_F(ContraEmulador, SinRespuestaNoSeEscribeArchivo)
     EXPECT_FALSE(UploadStatusCmd(&s, &e, "S2", ""));
     EXPECT_EQ(servidor->comandosRecibidos(), antes);
 
-    // A file that cannot be written (a directory stands in its place).
+    // A file that cannot be written: a directory stands in its place, or a
+    // FIFO, which is not written into nor replaced.
     ASSERT_TRUE(QDir(dir.path()).mkdir("S3.txt"));
     EXPECT_FALSE(UploadStatusCmd(&s, &e, "S3", "S3.txt"));
     EXPECT_EQ(e, FPCTRL_ERROR_ARCHIVO);
+    ASSERT_EQ(::mkfifo("S4.txt", 0600), 0);
+    EXPECT_FALSE(UploadStatusCmd(&s, &e, "S4", "S4.txt"));
+    EXPECT_EQ(e, FPCTRL_ERROR_ARCHIVO);
+    struct stat st {};
+    ASSERT_EQ(::lstat("S4.txt", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(ContraEmulador, TextoVacioComoNulo)
@@ -952,6 +960,127 @@ TEST_F(ConDirectorio, FpemuRechazaOpcionesMalas)
         EXPECT_TRUE(fpemu.readAllStandardError().contains(m.first().mid(2).toLatin1()));
         EXPECT_FALSE(QFileInfo::exists(dir.filePath("ports/COM7")));
     }
+}
+
+// Waits for fpemu's word that it serves its port; false when it ended first.
+bool sirve(QProcess& fpemu, int ms = 5000)
+{
+    QByteArray salida;
+    return esperar(
+        [&] {
+            fpemu.waitForReadyRead(20);
+            salida += fpemu.readAllStandardOutput();
+            return salida.contains("fpemu: fiscal printer on COM") || fpemu.state() == QProcess::NotRunning;
+        },
+        ms)
+        && salida.contains("fpemu: fiscal printer on COM");
+}
+
+// An emulator killed with SIGKILL leaves its link behind, naming a terminal
+// that another process may get next. The next emulator on that port replaces
+// it; while that one runs, a third one does not steal its port but says why
+// and ends. A clean stop leaves nothing in the folder.
+TEST_F(ConDirectorio, FpemuMatadoDejaSuEnlaceYElSiguienteLoReemplaza)
+{
+    const QString enlace = dir.filePath("ports/COM9");
+    const auto arrancar = [&](QProcess& p) {
+        p.start(QStringLiteral(FPEMU_BIN), {"--dir", dir.filePath("ports"), "--port", "9", "--journal",
+                                            dir.filePath("diario.txt"), "--log", dir.filePath("registro.txt")});
+        return p.waitForStarted();
+    };
+    QProcess primero;
+    ASSERT_TRUE(arrancar(primero));
+    ASSERT_TRUE(sirve(primero));
+    primero.kill();
+    ASSERT_TRUE(primero.waitForFinished());
+    ASSERT_TRUE(QFileInfo(enlace).isSymLink());
+
+    QProcess segundo;
+    ASSERT_TRUE(arrancar(segundo));
+    ASSERT_TRUE(sirve(segundo));
+    ASSERT_TRUE(OpenFpctrl("COM9"));
+    EXPECT_TRUE(CheckFprinter());
+    CloseFpctrl();
+    const QString suyo = QFileInfo(enlace).symLinkTarget();
+
+    QProcess tercero;
+    ASSERT_TRUE(arrancar(tercero));
+    ASSERT_TRUE(tercero.waitForFinished(5000));
+    EXPECT_EQ(tercero.exitCode(), 1);
+    const QByteArray error = tercero.readAllStandardError();
+    EXPECT_TRUE(error.contains("COM9 in " + QFile::encodeName(dir.filePath("ports"))
+                               + " is served by another emulator (process "
+                               + QByteArray::number(segundo.processId()) + ")"))
+        << error.constData();
+    EXPECT_TRUE(error.contains("its own --dir")) << error.constData();
+    EXPECT_EQ(QFileInfo(enlace).symLinkTarget(), suyo);
+    ASSERT_TRUE(OpenFpctrl("COM9"));
+    EXPECT_TRUE(CheckFprinter());
+    CloseFpctrl();
+
+    segundo.terminate();
+    ASSERT_TRUE(segundo.waitForFinished());
+    EXPECT_EQ(segundo.exitCode(), 0);
+    EXPECT_EQ(QDir(dir.filePath("ports")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList());
+}
+
+// What an emulator finds where its link goes, with no emulator on the port.
+// A link to a pseudo-terminal is a dead emulator's and is replaced, whether
+// the terminal is gone or somebody else's now; anything else is somebody
+// else's, stays as it is, and the emulator does not start.
+TEST_F(ConDirectorio, LoQueEncuentraElEmuladorDondeVaSuEnlace)
+{
+    const int ajeno = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(ajeno, 0);
+    ASSERT_TRUE(::grantpt(ajeno) == 0 && ::unlockpt(ajeno) == 0);
+    const QString terminalAjena = QString::fromLocal8Bit(::ptsname(ajeno));
+
+    const QString enlace = dir.filePath("ports/COM4");
+    const struct {
+        const char* nombre;
+        std::function<void()> poner;
+        bool reemplaza;
+    } casos[] = {
+        {"link to a terminal that is gone", [&] { QFile::link(QStringLiteral("/dev/pts/987654"), enlace); }, true},
+        {"link to somebody else's terminal", [&] { QFile::link(terminalAjena, enlace); }, true},
+        {"link to another device", [&] { QFile::link(QStringLiteral("/dev/null"), enlace); }, false},
+        {"regular file", [&] { QFile f(enlace); f.open(QIODevice::WriteOnly); }, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(dir.filePath("ports")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("ports")));
+        c.poner();
+        const QString antes = QFileInfo(enlace).symLinkTarget();
+
+        fpemu::Opciones o;
+        o.silencioso = true;
+        fpemu::FiscalEngine motor(o);
+        fpemu::OpcionesServidor so;
+        so.directorio = dir.filePath("ports");
+        so.puerto = 4;
+        fpemu::ServidorSerie servidor(motor, so);
+        if (c.reemplaza) {
+            ASSERT_NO_THROW(servidor.iniciar());
+            EXPECT_EQ(QFileInfo(enlace).symLinkTarget(), servidor.esclavo());
+            ASSERT_TRUE(OpenFpctrl("COM4"));
+            EXPECT_TRUE(CheckFprinter());
+            CloseFpctrl();
+        } else {
+            try {
+                servidor.iniciar();
+                ADD_FAILURE() << "it started";
+            } catch (const std::runtime_error& e) {
+                EXPECT_TRUE(QString::fromLocal8Bit(e.what()).contains(enlace)) << e.what();
+            }
+            EXPECT_TRUE(QFileInfo::exists(enlace));
+            EXPECT_EQ(QFileInfo(enlace).symLinkTarget(), antes);
+            EXPECT_EQ(QDir(dir.filePath("ports")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                      QStringList{"COM4"});
+        }
+    }
+    ::close(ajeno);
 }
 
 }  // namespace
