@@ -23,11 +23,6 @@ struct Registro {
     ClaseDocumento clase = ClaseDocumento::Factura;
     qint64 numero = 0;
     qint64 importe = 0;  // hundredths
-
-    bool operator==(const Registro& otro) const
-    {
-        return clase == otro.clase && numero == otro.numero && importe == otro.importe;
-    }
 };
 
 // Replaces the file whole. Throws Error naming the file when it cannot be written.
