@@ -22,6 +22,11 @@ Error escribirArchivo(const QString& ruta, const QString& motivo)
     return Error(QStringLiteral("Cannot write file \"%1\". %2").arg(ruta, motivo));
 }
 
+Error borrarArchivo(const QString& ruta, const QString& motivo)
+{
+    return Error(QStringLiteral("Cannot delete file \"%1\". %2").arg(ruta, motivo));
+}
+
 Error fueraDeRango(const QString& detalle)
 {
     return Error(detalle);

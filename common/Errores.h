@@ -28,6 +28,8 @@ Error conversionEntero(const QString& texto);
 Error abrirArchivo(const QString& ruta, const QString& motivo);
 // "Cannot write file \"Totales.txt\". <reason>"
 Error escribirArchivo(const QString& ruta, const QString& motivo);
+// "Cannot delete file \"Cobro.txt\". <reason>"
+Error borrarArchivo(const QString& ruta, const QString& motivo);
 // "List index out of bounds (5)" and the like: a row, column or slot outside its range
 Error fueraDeRango(const QString& detalle);
 }

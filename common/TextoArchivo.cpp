@@ -14,8 +14,11 @@
 #include <climits>
 #include <cstring>
 #include <dirent.h>
+#include <cstdio>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,6 +182,41 @@ public:
 private:
     int fd_;
 };
+
+VigiaDisco vigia;
+
+// Whether the seam lets a durable step run; a step it stops fails as the
+// disk would.
+bool permitido(PasoDisco paso, const QString& ruta)
+{
+    if (!vigia || vigia(paso, ruta))
+        return true;
+    errno = EIO;
+    return false;
+}
+
+QString carpetaDe(const QString& ruta)
+{
+    return QFileInfo(ruta).path();
+}
+
+// A rename or a removal is an entry of the folder: it reaches the disk with
+// the folder, and until then a power cut may undo it.
+bool sincronizarCarpeta(const QString& carpeta)
+{
+    if (!permitido(PasoDisco::SincronizarCarpeta, carpeta))
+        return false;
+    Descriptor d(::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return d.fd() >= 0 && ::fsync(d.fd()) == 0;
+}
+
+Error carpetaSinSincronizar(const QString& ruta, int error)
+{
+    return errores::escribirArchivo(
+        ruta, QStringLiteral("The change was made, but its folder could not be flushed to the disk, "
+                             "so a power cut may still undo it: %1")
+                  .arg(textoErrno(error)));
+}
 
 // Where a write of the path lands: a link is followed to the file it names,
 // which need not exist yet, so the link stays and its target is replaced.
@@ -580,10 +618,94 @@ void escribirBytes(const QString& ruta, const QByteArray& contenido, Durabilidad
         throw errores::escribirArchivo(ruta, textoErrno(errno));
     if (existe)
         (void)::fchmod(t.fd(), st.st_mode & 07777);
+    const bool enDisco = durabilidad == Durabilidad::EnDisco;
     if (!escribirTodo(t.fd(), contenido)
-        || (durabilidad == Durabilidad::EnDisco && ::fdatasync(t.fd()) != 0)
-        || !t.renombrarSobre(destino))
+        || (enDisco && (!permitido(PasoDisco::SincronizarDatos, destino) || ::fdatasync(t.fd()) != 0))
+        || (enDisco && !permitido(PasoDisco::Renombrar, destino)) || !t.renombrarSobre(destino))
         throw errores::escribirArchivo(ruta, textoErrno(errno));
+    if (enDisco && !sincronizarCarpeta(carpetaDe(destino)))
+        throw carpetaSinSincronizar(ruta, errno);
+}
+
+void borrarArchivo(const QString& ruta)
+{
+    const QByteArray c = QFile::encodeName(ruta);
+    struct stat st {};
+    if (::lstat(c.constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return;
+        throw errores::borrarArchivo(ruta, textoErrno(errno));
+    }
+    // A link goes itself; anything else but a regular file is not ours.
+    if (!S_ISLNK(st.st_mode)) {
+        const QString motivo = motivoDe(st, false);
+        if (!motivo.isEmpty())
+            throw errores::borrarArchivo(ruta, motivo);
+    }
+    if (!permitido(PasoDisco::Borrar, ruta) || ::unlink(c.constData()) != 0)
+        throw errores::borrarArchivo(ruta, textoErrno(errno));
+    if (!sincronizarCarpeta(carpetaDe(ruta)))
+        throw carpetaSinSincronizar(ruta, errno);
+}
+
+QString apartarArchivo(const QString& ruta, const QString& marca)
+{
+    const QFileInfo info(ruta);
+    const QString extension = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    const QByteArray origen = QFile::encodeName(ruta);
+    if (!permitido(PasoDisco::Renombrar, ruta))
+        throw errores::escribirArchivo(ruta, textoErrno(errno));
+    for (int n = 1; n < 10000; ++n) {
+        const QString nombre = QStringLiteral("%1.%2-%3%4").arg(info.completeBaseName(), marca).arg(n).arg(extension);
+        const QString nuevo = info.path() == QLatin1String(".") ? nombre : QDir(info.path()).filePath(nombre);
+        const QByteArray destino = QFile::encodeName(nuevo);
+        // Never over a file that is there: an earlier one moved aside stays.
+        int r = ::renameat2(AT_FDCWD, origen.constData(), AT_FDCWD, destino.constData(), RENAME_NOREPLACE);
+        if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system without that rename: a second name, then the first goes.
+            r = ::link(origen.constData(), destino.constData());
+            if (r == 0 && ::unlink(origen.constData()) != 0) {
+                const int error = errno;
+                ::unlink(destino.constData());
+                errno = error;
+                r = -1;
+            }
+        }
+        if (r == 0) {
+            if (!sincronizarCarpeta(info.path()))
+                throw carpetaSinSincronizar(nuevo, errno);
+            return nuevo;
+        }
+        if (errno != EEXIST)
+            throw errores::escribirArchivo(ruta, textoErrno(errno));
+    }
+    throw errores::escribirArchivo(ruta, QStringLiteral("Every name to move it to is taken."));
+}
+
+void comprobarEscritura(const QString& ruta)
+{
+    struct stat st {};
+    if (estado(ruta, st)) {
+        const QString motivo = motivoDe(st, false);
+        if (!motivo.isEmpty())
+            throw errores::escribirArchivo(ruta, motivo);
+        // A flag the rename would meet only once the file is half done.
+        Descriptor f(::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        int banderas = 0;
+        if (f.fd() >= 0 && ::ioctl(f.fd(), FS_IOC_GETFLAGS, &banderas) == 0
+            && (banderas & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0)
+            throw errores::escribirArchivo(
+                ruta, QStringLiteral("It is marked immutable or append-only, so it cannot be replaced."));
+    }
+    // The folder must take the temporary a save begins with; this one goes at once.
+    Temporal t(destinoDe(ruta));
+    if (!t.abrir())
+        throw errores::escribirArchivo(ruta, textoErrno(errno));
+}
+
+void VigilarDisco(VigiaDisco v)
+{
+    vigia = std::move(v);
 }
 
 void escribirLineas(const QString& ruta, const QStringList& lineas, const LineasGuardadas& guardadas)

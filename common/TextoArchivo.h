@@ -21,6 +21,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace texto {
 
 // The largest file the program reads. Its data files are a few kilobytes; a
@@ -118,14 +120,50 @@ enum class Durabilidad {
 
 // Writes the bytes to a temporary file in the same directory ("<name>.tmp-"
 // and six letters or digits), flushes it to the disk when `durabilidad` asks
-// for it, then renames it over the old one. A link is followed: its target is
-// what gets replaced. On any failure the old file stays whole, the temporary
-// goes, and Error is thrown naming the file. Something that is not a regular
-// file where the file should be (a FIFO, a device, a directory) is refused and
+// for it, then renames it over the old one, and then, for EnDisco, flushes the
+// folder: until then the rename itself may not outlast a power cut. A link is
+// followed: its target is what gets replaced. On any failure before the
+// rename the old file stays whole, the temporary goes, and Error is thrown
+// naming the file; a folder that cannot be flushed throws too, the file
+// replaced but perhaps not for good. Something that is not a regular file
+// where the file should be (a FIFO, a device, a directory) is refused and
 // left as it is. Temporaries of the same file that a killed program left
 // behind are removed first; one whose write is still going on stays.
 void escribirBytes(const QString& ruta, const QByteArray& contenido,
                    Durabilidad durabilidad = Durabilidad::EnDisco);
+
+// Removes a data file for good: the removal, then its folder flushed to the
+// disk. Nothing there is nothing to do. Throws Error naming the file when it
+// cannot be removed, or when it is no regular file (left as it is).
+void borrarArchivo(const QString& ruta);
+
+// Moves a file out of the way under a name nobody uses yet, beside it:
+// "<base>.<marca>-1.<extension>", or -2, -3... It never replaces another file.
+// The move is flushed like a save. Returns the new path; throws Error naming
+// the file when it cannot be moved.
+QString apartarArchivo(const QString& ruta, const QString& marca);
+
+// Whether escribirBytes could replace the file now, tried without changing
+// it: what stands there must be a regular file that may be replaced (not
+// immutable, not append-only), and its folder must take a new file. Throws
+// Error naming the file and why when not.
+void comprobarEscritura(const QString& ruta);
+
+// The steps that make a change of a data file outlast a power cut, in the
+// order a save takes them.
+enum class PasoDisco {
+    SincronizarDatos,    // the new bytes on the disk (the temporary's)
+    Renombrar,           // the temporary over the file, or a file moved aside
+    Borrar,              // the file removed
+    SincronizarCarpeta,  // the folder's entries on the disk
+};
+// A seam for tests over the steps of every durable change (EnDisco writes,
+// borrarArchivo, apartarArchivo): called before each step with the file it
+// concerns (the folder for SincronizarCarpeta). Returning false makes that
+// step fail as a failing disk would (EIO), so a test can record the order of
+// the steps, or stop the program at one of them. Empty: no seam.
+using VigiaDisco = std::function<bool(PasoDisco paso, const QString& ruta)>;
+void VigilarDisco(VigiaDisco vigia);
 
 // 1-based field of a text: a field that runs past the end is shorter, one that
 // starts past it is empty.

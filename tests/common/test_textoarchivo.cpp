@@ -16,7 +16,9 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -421,4 +423,132 @@ TEST_F(Archivos, LaSiguienteEscrituraQuitaLoQueDejoUnGuardadoMatado)
     escribirLineas(destino, {QStringLiteral("otra vez")});
     quedan.removeOne(vivo);
     EXPECT_EQ(nombres(), quedan);
+}
+
+namespace {
+
+// The durable steps as the seam sees them: the step and the file's name (the
+// folder's for a folder flush), in order; `parar` stops the Nth step.
+struct Pasos {
+    explicit Pasos(int parar = 0)
+    {
+        VigilarDisco([this, parar](PasoDisco paso, const QString& ruta) {
+            static const char* const nombres[] = {"datos", "renombrar", "borrar", "carpeta"};
+            vistos << QStringLiteral("%1 %2").arg(QLatin1String(nombres[int(paso)]), QFileInfo(ruta).fileName());
+            return vistos.size() != parar;
+        });
+    }
+    ~Pasos() { VigilarDisco({}); }
+    QStringList vistos;
+};
+
+}  // namespace
+
+// Every durable change reaches the disk before it counts: the bytes, then
+// the rename, then the folder that holds the new entry; a removal and a
+// move aside likewise end with their folder. Status answers only replace.
+TEST_F(Archivos, CadaCambioDuraderoTerminaConSuCarpetaEnElDisco)
+{
+    const QString carpeta = QFileInfo(dir.path()).fileName();
+    Pasos pasos;
+    escribirLineas(ruta("Cobro.txt"), {QStringLiteral("1\t1\t100\t")});
+    borrarArchivo(ruta("Cobro.txt"));
+    borrarArchivo(ruta("Cobro.txt"));  // nothing there: nothing to do
+    escribirBytes(ruta("S2.txt"), "S2\r\n", Durabilidad::SoloReemplazo);
+    escribirCrudo(ruta("Cobro.txt"), "x");
+    const QString aparte = apartarArchivo(ruta("Cobro.txt"), QStringLiteral("ilegible"));
+    EXPECT_EQ(pasos.vistos, (QStringList{"datos Cobro.txt", "renombrar Cobro.txt", "carpeta " + carpeta,
+                                         "borrar Cobro.txt", "carpeta " + carpeta,
+                                         "renombrar Cobro.txt", "carpeta " + carpeta}));
+    EXPECT_EQ(QFileInfo(aparte).fileName(), QStringLiteral("Cobro.ilegible-1.txt"));
+}
+
+// A change stopped at each of its steps, as a failing disk or a power cut
+// would stop it: before the rename the old file stays whole; once renamed,
+// the folder not flushed is still told as a failure.
+TEST_F(Archivos, UnCambioParadoEnCadaPasoLoDice)
+{
+    struct Caso {
+        int parar;
+        QByteArray queda;  // what the file holds afterwards
+    };
+    const Caso casos[] = {{1, "viejo"}, {2, "viejo"}, {3, "nuevo\r\n"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.parar);
+        escribirCrudo(ruta("Totales.txt"), "viejo");
+        {
+            Pasos pasos(c.parar);
+            const QString msg = mensajeDeError([&] { escribirLineas(ruta("Totales.txt"), {QStringLiteral("nuevo")}); });
+            EXPECT_TRUE(msg.contains(ruta("Totales.txt"))) << msg.toStdString();
+        }
+        EXPECT_EQ(leerBytes(ruta("Totales.txt")), c.queda);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Totales.txt")});
+    }
+    Pasos pasos(1);
+    const QString msg = mensajeDeError([&] { borrarArchivo(ruta("Totales.txt")); });
+    EXPECT_TRUE(msg.contains(QStringLiteral("Cannot delete file"))) << msg.toStdString();
+    EXPECT_TRUE(QFile::exists(ruta("Totales.txt")));
+}
+
+// A file moved aside never lands on another one moved aside before.
+TEST_F(Archivos, ApartarNuncaPisaOtroArchivo)
+{
+    escribirCrudo(ruta("Cobro.txt"), "primero");
+    EXPECT_EQ(apartarArchivo(ruta("Cobro.txt"), QStringLiteral("ilegible")), ruta("Cobro.ilegible-1.txt"));
+    escribirCrudo(ruta("Cobro.txt"), "segundo");
+    EXPECT_EQ(apartarArchivo(ruta("Cobro.txt"), QStringLiteral("ilegible")), ruta("Cobro.ilegible-2.txt"));
+    EXPECT_EQ(leerBytes(ruta("Cobro.ilegible-1.txt")), "primero");
+    EXPECT_EQ(leerBytes(ruta("Cobro.ilegible-2.txt")), "segundo");
+    EXPECT_FALSE(QFile::exists(ruta("Cobro.txt")));
+    const QString msg = mensajeDeError([&] { apartarArchivo(ruta("Cobro.txt"), QStringLiteral("ilegible")); });
+    EXPECT_TRUE(msg.contains(ruta("Cobro.txt"))) << msg.toStdString();
+}
+
+// Whether a file could be replaced, told before anything relies on it, and
+// without touching what stands there.
+TEST_F(Archivos, ComprobarEscrituraNombraLoQueLaImpide)
+{
+    escribirCrudo(ruta("bueno.txt"), "x");
+    EXPECT_NO_THROW(comprobarEscritura(ruta("bueno.txt")));
+    EXPECT_NO_THROW(comprobarEscritura(ruta("nuevo.txt")));
+    ASSERT_TRUE(QDir().mkpath(ruta("carpeta.txt")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ruta("fifo.txt")).constData(), 0600), 0);
+    struct Caso {
+        const char* nombre;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"carpeta.txt", "It is a directory"},
+        {"fifo.txt", "It is a FIFO"},
+        {"falta/Cobro.txt", "No such file or directory"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString msg = mensajeDeError([&] { comprobarEscritura(ruta(c.nombre)); });
+        EXPECT_TRUE(msg.contains(ruta(c.nombre))) << msg.toStdString();
+        EXPECT_TRUE(msg.contains(QLatin1String(c.motivo))) << msg.toStdString();
+    }
+    QStringList quedan = {"bueno.txt", "carpeta.txt", "fifo.txt"};
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), quedan);
+    EXPECT_EQ(leerBytes(ruta("bueno.txt")), "x");
+
+    // An immutable file, where the file system and the machine allow one.
+    const QByteArray inmutable = QFile::encodeName(ruta("bueno.txt"));
+    const int fd = ::open(inmutable.constData(), O_RDONLY | O_CLOEXEC);
+    int banderas = 0;
+    if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &banderas) != 0) {
+        ::close(fd);
+        GTEST_SKIP() << "no file flags here";
+    }
+    banderas |= FS_IMMUTABLE_FL;
+    const bool puesto = ::ioctl(fd, FS_IOC_SETFLAGS, &banderas) == 0;
+    if (!puesto) {
+        ::close(fd);
+        GTEST_SKIP() << "cannot make a file immutable here";
+    }
+    const QString msg = mensajeDeError([&] { comprobarEscritura(ruta("bueno.txt")); });
+    banderas &= ~FS_IMMUTABLE_FL;
+    ::ioctl(fd, FS_IOC_SETFLAGS, &banderas);
+    ::close(fd);
+    EXPECT_TRUE(msg.contains(QStringLiteral("immutable"))) << msg.toStdString();
 }
