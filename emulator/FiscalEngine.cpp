@@ -653,6 +653,16 @@ Respuesta FiscalEngine::Estado::ingresoCajero(const QByteArray& c)
     return acepta();
 }
 
+namespace {
+// Blanks over the 1-based, inclusive spans of an answer.
+QByteArray blanquear(QByteArray s, std::initializer_list<std::pair<int, int>> tramos)
+{
+    for (const auto& [desde, hasta] : tramos)
+        s.replace(desde - 1, hasta - desde + 1, QByteArray(hasta - desde + 1, ' '));
+    return s;
+}
+}  // namespace
+
 QByteArray FiscalEngine::Estado::textoS1() const
 {
     const QDateTime t = ahora();
@@ -670,6 +680,8 @@ QByteArray FiscalEngine::Estado::textoS1() const
     s += identificacion();                          // 67..76
     s += t.toString(QStringLiteral("HHmmss")).toLatin1();  // 77..82
     s += t.toString(QStringLiteral("ddMMyy")).toLatin1();  // 83..88
+    if (op.soloCamposBase)
+        s = blanquear(s, {{3, 4}, {30, 33}, {39, 66}});
     return s + "\r\n";
 }
 
@@ -688,6 +700,8 @@ QByteArray FiscalEngine::Estado::textoS2() const
     s += ceros(numero, 8);                                           // 49..56
     s += ceros(porPagar() * 100000, 13);                             // 57..69
     s += ceros(abierto ? pagos : 0, 4);                              // 70..73
+    if (op.soloCamposBase)
+        s = blanquear(s, {{3, 4}, {18, 18}, {32, 56}, {70, 73}});
     return s + "\r\n";
 }
 

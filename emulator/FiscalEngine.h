@@ -31,6 +31,11 @@ struct Opciones {
     QByteArray rechazarTexto;  // refuse this exact command text
     int rechazarN = 0;         // refuse the Nth command executed (1-based), 0: never
     std::function<QDateTime()> reloj;  // injected clock; empty: current local time
+    // S1 and S2 fill only the fields the till's labels read (S2: subtotal,
+    // tax, amount due; S1: sales, last invoice, invoices of the day,
+    // identification, time, date) and blanks elsewhere, as a printer library
+    // that leaves the other fields out.
+    bool soloCamposBase = false;
 };
 
 class FiscalEngine {

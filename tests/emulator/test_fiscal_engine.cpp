@@ -506,6 +506,41 @@ TEST_F(Motor, CamposDeS2EnSusPosicionesYCondicionEnLa68)
     EXPECT_EQ(motor->ejecutar(venta(' ', 1, 1000)).error, 3);
 }
 
+// A printer that fills only the fields the till's labels read: those stand
+// where they always do, every other one is blanks, and the answers keep their
+// length.
+TEST_F(Motor, SoloCamposBaseDejaEnBlancoLosDemas)
+{
+    acepta(venta('!', 250000, 1000));
+    const QString s1Completa = respuesta("S1");
+    const QString s2Completa = respuesta("S2");
+    motor->opciones().soloCamposBase = true;
+    const QString s1 = respuesta("S1");
+    const QString s2 = respuesta("S2");
+    ASSERT_EQ(s1.size(), s1Completa.size());
+    ASSERT_EQ(s2.size(), s2Completa.size());
+    struct Tramo {
+        const QString* base;
+        const QString* completa;
+        int desde;
+        int hasta;
+        bool queda;
+    };
+    const Tramo tramos[] = {
+        {&s1, &s1Completa, 1, 2, true},   {&s1, &s1Completa, 3, 4, false},  {&s1, &s1Completa, 5, 29, true},
+        {&s1, &s1Completa, 30, 33, false}, {&s1, &s1Completa, 34, 38, true}, {&s1, &s1Completa, 39, 66, false},
+        {&s1, &s1Completa, 67, 90, true},  {&s2, &s2Completa, 1, 2, true},   {&s2, &s2Completa, 3, 4, false},
+        {&s2, &s2Completa, 5, 17, true},   {&s2, &s2Completa, 18, 18, false}, {&s2, &s2Completa, 19, 31, true},
+        {&s2, &s2Completa, 32, 56, false}, {&s2, &s2Completa, 57, 69, true}, {&s2, &s2Completa, 70, 73, false},
+    };
+    for (const Tramo& t : tramos) {
+        SCOPED_TRACE(testing::Message() << (t.base == &s1 ? "S1 " : "S2 ") << t.desde << ".." << t.hasta);
+        const int ancho = t.hasta - t.desde + 1;
+        EXPECT_EQ(texto::campo(*t.base, t.desde, ancho),
+                  t.queda ? texto::campo(*t.completa, t.desde, ancho) : QString(ancho, u' '));
+    }
+}
+
 TEST_F(Motor, RespuestasS3aS5)
 {
     aceptaTodos({"547291", "PI" + QByteArray("Gracias por su compra").leftJustified(50, '.'), venta('"', 1000, 1000),
