@@ -7,11 +7,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <utility>
+
 const QString TituloAplicacion = QStringLiteral("Facturación davidev Impresora Fiscal");
 
 namespace {
 bool captura = false;
 QStringList capturados;
+bool reteniendo = false;
+QStringList retenidos;
 
 QString TextoDe(std::exception_ptr error)
 {
@@ -67,8 +71,25 @@ void Aplicacion::MostrarMensaje(const QString& texto)
     Mostrar(texto);
 }
 
+void Aplicacion::RetenerMensajes()
+{
+    reteniendo = true;
+}
+
+void Aplicacion::SoltarMensajes()
+{
+    reteniendo = false;
+    const QStringList textos = std::exchange(retenidos, QStringList());
+    for (const QString& texto : textos)
+        Mostrar(texto);
+}
+
 void Aplicacion::Mostrar(const QString& texto)
 {
+    if (reteniendo) {
+        retenidos.append(texto);
+        return;
+    }
     if (captura) {
         capturados.append(texto);
         return;

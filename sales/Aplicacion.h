@@ -43,6 +43,12 @@ public:
     static void MostrarMensajeError(const QString& texto);
     static void MostrarMensaje(const QString& texto);
 
+    // While held, the boxes wait and then show in their order once let go:
+    // the start-up builds its forms, which may have something to say,
+    // before it applies the program's look.
+    static void RetenerMensajes();
+    static void SoltarMensajes();
+
     // Capture mode, for tests.
     static void FijarCaptura(bool capturar);
     static bool EnCaptura();

@@ -80,8 +80,12 @@ void IniciarVentanas()
     // Applied over finished forms, the style sheet resolves every control's
     // own font against its form's, as controls created later (a grid's cell
     // editor) are resolved too.
+    // What a form has to say while it is built (the catalogue that cannot
+    // be read) waits for the look, so it shows as the rest of the program.
+    Aplicacion::RetenerMensajes();
     CrearFormularios();
     AplicarEstilo(EstiloVisual);
+    Aplicacion::SoltarMensajes();
 }
 
 void DestruirFormularios()

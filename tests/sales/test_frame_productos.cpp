@@ -11,6 +11,7 @@
 #include "Uproductos.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
@@ -208,6 +209,27 @@ TEST_F(Catalogo, AFileThatCouldNotBeReadIsNotOverwritten)
     EXPECT_TRUE(QFileInfo(Ruta(QStringLiteral("productos.txt"))).isDir());
     ASSERT_EQ(kit::MensajesCapturados().size(), 1);
     EXPECT_TRUE(kit::MensajesCapturados().first().contains(QStringLiteral("productos.txt")));
+}
+
+// The catalogue's error at start shows in a box with the program's look, as
+// every later box does: the look goes over the forms before it shows.
+TEST_F(Catalogo, TheErrorAtStartShowsWithTheProgramsLook)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("productos.txt")));
+    qApp->setStyleSheet(QString());
+    Aplicacion::FijarCaptura(false);
+    QStringList vistos;
+    {
+        kit::CerradorDeModales cerrador([&](QWidget* caja) {
+            const auto* mensaje = qobject_cast<QMessageBox*>(caja);
+            vistos << (mensaje ? mensaje->text() : QString()) + (qApp->styleSheet().isEmpty() ? " | plain" : " | look");
+        });
+        Iniciar();
+    }
+    Aplicacion::FijarCaptura(true);
+    ASSERT_EQ(vistos.size(), 1);
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("productos.txt"))) << vistos[0].toStdString();
+    EXPECT_TRUE(vistos[0].endsWith(QStringLiteral(" | look"))) << vistos[0].toStdString();
 }
 
 TEST_F(Catalogo, AFailedSaveAtExitShowsTheErrorAndTheProgramEnds)
