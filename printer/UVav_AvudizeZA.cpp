@@ -15,6 +15,7 @@ int ErrorUltimoEnvio = 0;
 
 namespace {
 quint64 dudas = 0;
+quint64 enviados = 0;
 // The port the last search found (empty: none), and whether the library
 // lost it since.
 QByteArray puertoEncontrado;
@@ -124,6 +125,11 @@ quint64 DudasDelEnlace()
     return dudas;
 }
 
+quint64 ComandosEnviados()
+{
+    return enviados;
+}
+
 bool AbrirImpresora(QByteArray& puerto)
 {
     ++dudas;
@@ -156,6 +162,8 @@ bool EnviarComando(int& estado, int& error, const QByteArray& comando)
     VolverAlPuerto();
     const bool r = Fpctrl().SendCmd(&estado, &error, textoC(comando));
     Anotar(estado, error);
+    if (ImpresoraRespondio() || error != FPCTRL_ERROR_SIN_PUERTO)
+        ++enviados;
     return r;
 }
 

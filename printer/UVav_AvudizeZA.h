@@ -53,6 +53,12 @@ bool ImpresoraRespondio();
 // has not grown since; the count never goes back.
 quint64 DudasDelEnlace();
 
+// Counts the commands (not status requests) that may have reached the
+// printer: all but those that found no port to go through. A caller that
+// notes it before an action tells afterwards whether anything of it went
+// out. It never goes back.
+quint64 ComandosEnviados();
+
 // Port search: closes the port, tries the given name (null text when empty),
 // then "COM1".."COM19". Leaves the answering name, or "COM19", in `puerto`.
 bool AbrirImpresora(QByteArray& puerto);

@@ -70,10 +70,14 @@ TDocumentoImpresora::Caso TDocumentoImpresora::Decidir(const EstadoS2& impresora
                                                        bool ventaPresente) const
 {
     if (!impresora.muestraDocumento) {
-        // Only the till's own marks tell.
+        // Only the till's own marks tell, and the amounts: a document left
+        // open shows what it holds, and one showing nothing may have been
+        // closed meanwhile, which "S1" tells by its count.
         if (!Conocido())
             return Caso::Nuevo;
-        return dejado || !ventaPresente ? Caso::Terminar : Caso::Seguir;
+        if (!dejado && ventaPresente)
+            return Caso::Seguir;
+        return impresora.Total() == 0 && NumeroCierre() > 0 ? Caso::Consultar : Caso::Terminar;
     }
     if (!Conocido())
         return impresora.Abierto() ? Caso::Terminar : Caso::Nuevo;
@@ -87,7 +91,7 @@ TDocumentoImpresora::Caso TDocumentoImpresora::Decidir(const EstadoS2& impresora
 
 bool TDocumentoImpresora::CerradoSegun(qint64 ultimoNumero) const
 {
-    return numero > 0 && ultimoNumero >= numero;
+    return NumeroCierre() > 0 && ultimoNumero >= NumeroCierre();
 }
 
 bool TDocumentoImpresora::Coincide(const EstadoS2& impresora) const
@@ -146,7 +150,8 @@ void TDocumentoImpresora::Actualizar(const EstadoS2& impresora)
 QString TDocumentoImpresora::Nombre() const
 {
     const QString nombre = NombreDocumento(clase);
-    return numero > 0 ? nombre + u' ' + QString::number(numero).rightJustified(8, u'0') : nombre;
+    const qint64 n = NumeroCierre();
+    return n > 0 ? nombre + u' ' + QString::number(n).rightJustified(8, u'0') : nombre;
 }
 
 QString TDocumentoImpresora::Tecla() const

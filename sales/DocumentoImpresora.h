@@ -30,6 +30,9 @@ struct EstadoS2 {
     qint64 impuesto = 0;  // hundredths
 
     bool Abierto() const { return clase != ClaseDocumento::Ninguna; }
+    // Whether the answer shows a document open: by its fields, or, without
+    // them, by amounts that only an open document has.
+    bool MuestraAbierto() const { return muestraDocumento ? Abierto() : Total() != 0; }
     // The document's whole amount, whatever was paid of it.
     qint64 Total() const { return subtotal + impuesto; }
 
@@ -54,6 +57,10 @@ public:
     // as it stands; nothing more is printed into it.
     bool dejado = false;
     qint64 numero = 0;   // the number it carries; 0 while not known
+    // The number the printer's "S1" will show as the last of its kind once
+    // it closes, as the till counts them (0 while not known): a printer
+    // whose "S2" lacks the document fields still tells by it that it closed.
+    qint64 esperado = 0;
     int lineas = 0;      // lines known to be on it
     bool incierta = false;  // one more line went out and no answer came
     qint64 total = 0;    // hundredths, as the printer last showed it
@@ -74,6 +81,8 @@ public:
     Caso Decidir(const EstadoS2& impresora, bool ventaPresente) const;
     // After Consultar: whether the printer's counter of its kind reached it.
     bool CerradoSegun(qint64 ultimoNumero) const;
+    // Its number, or the one "S1" will show once it closes.
+    qint64 NumeroCierre() const { return numero > 0 ? numero : esperado; }
     // Whether the answer shows what the till knows: its document open, or
     // none when it knows none (an answer without document fields always does).
     bool Coincide(const EstadoS2& impresora) const;

@@ -84,8 +84,17 @@ double& TTablaTotales::Campo(const QString& nombre)
     throw Error(QStringLiteral("Field '%1' not found").arg(nombre));
 }
 
+std::optional<double> TTablaTotales::Total1EnArchivo(const QDate& fecha) const
+{
+    for (const RegistroTotales& r : enArchivo_)
+        if (r.Fecha == fecha)
+            return r.Total1;
+    return std::nullopt;
+}
+
 void TTablaTotales::Vaciar()
 {
+    enArchivo_.clear();
     registros_.clear();
     cursor_ = -1;
     noLeidas_ = {};
@@ -140,12 +149,14 @@ void TTablaTotales::Cargar(const QString& ruta)
                 despues == 0 ? QStringLiteral("The line was not loaded; it is kept in the file as it stands.")
                              : QStringLiteral("The line and the %1 after it were not loaded; they are kept "
                                               "in the file as they stand.").arg(despues);
+            enArchivo_ = registros_;
             throw Error(QStringLiteral("\"%1\", line %2: %3. %4")
                             .arg(ruta).arg(i + 1).arg(e.mensaje(), guardadas));
         }
         Insertar(r.Fecha);
         registros_[cursor_] = r;
     }
+    enArchivo_ = registros_;
 }
 
 void TTablaTotales::Guardar(const QString& ruta)
@@ -160,4 +171,5 @@ void TTablaTotales::Guardar(const QString& ruta)
         lineas.append(Linea(r));
     Ultimo();
     texto::escribirLineas(ruta, lineas, noLeidas_);
+    enArchivo_ = registros_;
 }

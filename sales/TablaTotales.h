@@ -16,6 +16,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 struct RegistroTotales {
     QDate Fecha;
@@ -56,6 +57,10 @@ public:
     // Throws Error, writing nothing, while the file could not be read.
     void Guardar(const QString& ruta);
 
+    // A day's Total1 as "Totales.txt" holds it: as last loaded or saved by
+    // this table (nothing while the file holds no record of that day).
+    std::optional<double> Total1EnArchivo(const QDate& fecha) const;
+
     const texto::LineasGuardadas& LineasNoLeidas() const { return noLeidas_; }
     // Why the file was not read, when it could not be: the saves then refuse
     // to write over it. Empty otherwise.
@@ -74,6 +79,7 @@ private:
     int cursor_ = -1;
     texto::LineasGuardadas noLeidas_;
     QString rechazo_;
+    QVector<RegistroTotales> enArchivo_;
 };
 
 // Today's local date. Tests put a clock of their own in place.

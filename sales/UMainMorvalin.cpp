@@ -299,15 +299,31 @@ void TFMainFactura::CargarTotales()
 void TFMainFactura::GuardarTotales()
 {
     MDtotales.Guardar(ArchivoTotales);
+    // Every amount of the table is in the file now, so their payment
+    // records can go. One that cannot go does no harm: the next start finds
+    // its amount in the file and lets it go then.
+    try {
+        cobros_.Asentados();
+    } catch (const Error&) {
+    }
 }
 
 void TFMainFactura::AcumularTotalDia(const QString& campo, double monto)
 {
-    const QDate hoy = reloj::Hoy();
-    if (!MDtotales.Buscar(hoy))
-        MDtotales.Insertar(hoy);
-    MDtotales.Campo(campo) += monto;
+    AcumularTotalEnFecha(reloj::Hoy(), campo, monto);
+}
+
+void TFMainFactura::AcumularTotalEnFecha(const QDate& fecha, const QString& campo, double monto)
+{
+    SumarEnTabla(fecha, campo, monto);
     GuardarTotales();
+}
+
+void TFMainFactura::SumarEnTabla(const QDate& fecha, const QString& campo, double monto)
+{
+    if (!MDtotales.Buscar(fecha))
+        MDtotales.Insertar(fecha);
+    MDtotales.Campo(campo) += monto;
 }
 
 void TFMainFactura::Button14Click()

@@ -4,6 +4,7 @@
 // module state they share. Controls are reached as ui->edPLU etc.
 
 #include "Aplicacion.h"
+#include "CobroPendiente.h"
 #include "DocumentoImpresora.h"
 #include "TablaTotales.h"
 
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class Error;
 class QKeyEvent;
@@ -59,6 +61,9 @@ public slots:
     void CargarTotales();
     void GuardarTotales();
     void AcumularTotalDia(const QString& campo, double monto);
+    // The same, into the record of a given day; and without the save.
+    void AcumularTotalEnFecha(const QDate& fecha, const QString& campo, double monto);
+    void SumarEnTabla(const QDate& fecha, const QString& campo, double monto);
     void Button14Click();
     int BuscarPLU(const QString& PLU);
     void btProductosClick();
@@ -224,11 +229,17 @@ private:
     void ConsultarAntesDeImprimir();
     // "La impresora no respondió a <aQue>: <queNoSeSabe>. ..." for a command
     // or a status request the printer left without an answer.
-    static Error SinRespuesta(const QString& aQue, const QString& queNoSeSabe = QString());
+    Error SinRespuesta(const QString& aQue, const QString& queNoSeSabe = QString()) const;
     // A status request that wrote no answer: why, in the cashier's words.
-    static Error SinEstado(const QByteArray& comando);
+    Error SinEstado(const QByteArray& comando) const;
     // No printer port open: never found or closed, or lost and not back.
-    static Error SinPuerto();
+    // What it says of the document depends on whether this action had sent
+    // anything of it (EmpezarAccion).
+    Error SinPuerto() const;
+    // A printing action begins: what it sends from now on is its own.
+    void EmpezarAccion();
+    // Whether the action has sent anything to the printer.
+    bool AccionEnvio() const;
     // The last command or status request found no port open to go through.
     static bool FaltaPuerto();
     // The rows of the finished document leave an invoice's grid; a credit
@@ -239,20 +250,46 @@ private:
     // The two ways a document left open ends without printing anything new.
     void TerminarDocumentoDejado(const EstadoS2& impresora);
     void DocumentoYaImpreso();
-    // The document's amount times 1,12 into today's Total1; its payment
-    // record ("Cobro.txt") goes with it.
+    // The document's amount times 1,12 into today's Total1. Its payment
+    // record says so on the disk first, and goes once "Totales.txt" holds it.
     void SumarDocumento(long double importe);
-    // Start-up: the payment record a stopped program left, taken as a
-    // document left open (throws when it cannot be read), then settled from
-    // the start-up's own answers.
+    // The payment record of the document being paid, written before its
+    // payment; `importe` in hundredths.
+    void AnotarCobro(qint64 importe);
+    // Start-up: the payment records a stopped program left (throws when the
+    // file cannot be read, after moving it aside); the first payment begun
+    // is taken as a document left open. Then each is settled: a summed one
+    // from "Totales.txt", a payment begun from the start-up's own answers.
     void CargarCobroPendiente();
+    void AdoptarCobroPendiente();
+    void AsentarCobrosSumados();
     void AsentarCobroPendiente();
+    // F5, F6 and an F7 line that opens a document open nothing on the
+    // printer that could not be paid: the record must be writable.
+    void ExigirCobroEscribible() const;
+    // The printer's own count of its documents, from its last "S1" answer
+    // and the documents this till saw close since: the number the next
+    // document of a kind will carry (0: not known).
+    void AnotarS1(const QString& respuesta);
+    std::optional<qint64>& UltimoS1(ClaseDocumento clase);
+    qint64 NumeroSiguiente(ClaseDocumento clase);
+    void ContarCierre(ClaseDocumento clase, qint64 numero);
+    // A note for the cashier: shown at once, or, while a document is being
+    // printed, once it has ended, so that the printer never waits on a box.
+    void Nota(const QString& texto);
+    void MostrarNotas();
     // The cashier's note on the rows an invoice left in the grid.
     QString FilasQueSiguen(bool factura) const;
 
     EstadoS2 ultimoS2_;
     bool s2Leido_ = false;
     quint64 dudasAlLeerS2_ = 0;
+    cobro::Pendientes cobros_;
+    std::optional<qint64> ultimaFacturaS1_;
+    std::optional<qint64> ultimaNotaS1_;
+    quint64 comandosAlEmpezar_ = 0;
+    bool reteniendoNotas_ = false;
+    QStringList notas_;
 
     // --- asistente ---
     // The cashier's password that "Log on" puts after the "5": a setting of

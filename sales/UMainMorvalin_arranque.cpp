@@ -25,14 +25,21 @@ void TFMainFactura::FormShow()
     // A data file that cannot be read is told (file, line, why) and the
     // start-up goes on with what was read: the port is searched and the
     // printer asked all the same, so the cashier can sell and bill. A
-    // payment record that cannot be read stays for someone to look at.
+    // payment record that cannot be read is moved aside for someone to look
+    // at.
     Atender([this] { CargarCobroPendiente(); });
     Atender([this] { CargarTotales(); });
+    // Amounts a stopped program had added to the day totals go in now, if
+    // "Totales.txt" does not hold them yet: before anything saves it again.
+    Atender([this] { AsentarCobrosSumados(); });
 
     // The printer's part stops at its first error; the window is shown either way.
     AbrirPuertoClick();
-    LeerEstatus("S1");
+    const bool s1 = LeerEstatus("S1");
     TextoEstatus = LeerRespuesta(QStringLiteral("S1.txt"));
+    // Only an answer to this request tells the printer's count of documents.
+    if (s1)
+        AnotarS1(TextoEstatus);
     ui->limp->setText(CampoDe(TextoEstatus, CamposS1::Impresora));
     Atender([this] { CargarDepartamentos(); });
     // Settled from the answers just read: no command of its own.

@@ -17,7 +17,9 @@
 #include <QLocale>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -98,12 +100,41 @@ const QString MensajeCobroPerdido = QStringLiteral(
 const QString MensajeCobroDesconocido = QStringLiteral(
     "La %1 se estaba cobrando cuando el programa se cerró, y la impresora no dice si la cerró: su "
     "importe de %2 no se sumó a los totales del día. Revise el diario de la impresora.");
+const QString MensajeCobroSumado = QStringLiteral(
+    "La %1 se había cobrado cuando el programa se cerró, y su importe de %2 no había llegado a "
+    "\"Totales.txt\": se sumó ahora a los totales del día%3.");
+const QString MensajeImpresoraAbierta = QStringLiteral(
+    "La impresora tiene un documento abierto. Termínelo con F5 o F6 antes de imprimir otra cosa.");
+const QString MensajePerdidaEnDocumento = QStringLiteral(
+    "La impresora de %1 dejó de estar al alcance en medio de la %2: se apagó o se desconectó. No "
+    "se sabe en qué estado quedó en la impresora; en cuanto vuelva, pulse F5 o F6 para terminarla. "
+    "No se sumó nada a los totales del día.");
 
 }  // namespace
 
-Error TFMainFactura::SinPuerto()
+void TFMainFactura::EmpezarAccion()
+{
+    comandosAlEmpezar_ = ComandosEnviados();
+}
+
+bool TFMainFactura::AccionEnvio() const
+{
+    return ComandosEnviados() > comandosAlEmpezar_;
+}
+
+Error TFMainFactura::SinPuerto() const
 {
     const QByteArray perdido = PuertoPerdido();
+    // Part of a document went out before the printer went: it may stand
+    // open on the printer, with what reached it.
+    if (!perdido.isEmpty() && AccionEnvio()) {
+        const TDocumentoImpresora& documento = DocumentoEnImpresora;
+        const QString nombre =
+            documento.Conocido() ? documento.Nombre()
+                                 : NombreDocumento(SignoDocumento < 0 ? ClaseDocumento::NotaCredito
+                                                                      : ClaseDocumento::Factura);
+        return Error(MensajePerdidaEnDocumento.arg(QString::fromLatin1(perdido), nombre));
+    }
     if (!perdido.isEmpty())
         return Error(QStringLiteral("La impresora de %1 no está al alcance: se apagó o se desconectó y "
                                     "todavía no ha vuelto. Revise que esté encendida y conectada; "
@@ -121,7 +152,7 @@ bool TFMainFactura::FaltaPuerto()
     return !ImpresoraRespondio() && ErrorUltimoEnvio == FPCTRL_ERROR_SIN_PUERTO;
 }
 
-Error TFMainFactura::SinRespuesta(const QString& aQue, const QString& queNoSeSabe)
+Error TFMainFactura::SinRespuesta(const QString& aQue, const QString& queNoSeSabe) const
 {
     // Nothing reached a printer: there is no port to reach one through.
     if (FaltaPuerto())
@@ -135,7 +166,7 @@ Error TFMainFactura::SinRespuesta(const QString& aQue, const QString& queNoSeSab
                      .arg(aQue, duda));
 }
 
-Error TFMainFactura::SinEstado(const QByteArray& comando)
+Error TFMainFactura::SinEstado(const QByteArray& comando) const
 {
     const QString nombre = QString::fromLatin1(comando);
     if (ImpresoraRespondio() && ErrorUltimoEnvio == FPCTRL_ERROR_ARCHIVO)
@@ -277,7 +308,7 @@ void TFMainFactura::OlvidarDocumento()
         if (Marca(r) != MarcaFila::Ninguna)
             MarcarFila(r, MarcaFila::Ninguna);
     DocumentoEnImpresora.Olvidar();
-    cobro::Borrar();
+    cobros_.Quitar(cobros_.Actual());
 }
 
 TDocumentoImpresora::Caso TFMainFactura::ResolverDocumento(const EstadoS2& impresora, bool conS1)
@@ -293,7 +324,8 @@ TDocumentoImpresora::Caso TFMainFactura::ResolverDocumento(const EstadoS2& impre
         if (!LeerEstatus(QByteArrayLiteral("S1")))
             throw SinEstado(QByteArrayLiteral("S1"));
         const QString s1 = LeerRespuesta(QStringLiteral("S1.txt"));
-        const std::optional<qint64> ultimo = UltimoNumeroS1(s1, documento.clase);
+        AnotarS1(s1);
+        const std::optional<qint64> ultimo = UltimoS1(documento.clase);
         if (!ultimo) {
             documento.dejado = true;
             throw Error(QStringLiteral("La %1 ya no está abierta en la impresora, y su respuesta a S1 "
@@ -343,6 +375,9 @@ void TFMainFactura::ImprimirDocumento(bool notaCredito)
     using Caso = TDocumentoImpresora::Caso;
     TDocumentoImpresora& documento = DocumentoEnImpresora;
     const ClaseDocumento clase = notaCredito ? ClaseDocumento::NotaCredito : ClaseDocumento::Factura;
+    EmpezarAccion();
+    // Nothing goes to the printer that could not be paid and posted.
+    ExigirCobroEscribible();
     // The printer's last answers tell what it holds; it is asked first only
     // when they may no longer hold. A status request without answer ends
     // here, nothing sent.
@@ -377,6 +412,9 @@ void TFMainFactura::ImprimirDocumento(bool notaCredito)
         // However the form is closed, the document goes on with what it holds.
         Fcliente->exec();
         TomarCliente(true);
+        // From the first line on, the printer holds the document open: what
+        // the till has to tell waits for its end.
+        reteniendoNotas_ = true;
 
         ui->edlisto->SetActive(true);
         const bool clienteImpreso = EnviarLineasCliente(
@@ -395,7 +433,7 @@ void TFMainFactura::ImprimirDocumento(bool notaCredito)
         }
         // An open document takes no customer lines: this one goes without.
         if (seguir && !clienteImpreso)
-            Aplicacion::MostrarMensaje(MensajeSinCliente.arg(documento.Nombre()));
+            Nota(MensajeSinCliente.arg(documento.Nombre()));
         if (notaCredito) {
             int estado = 0;
             int error = 0;
@@ -431,9 +469,11 @@ void TFMainFactura::ImprimirDocumento(bool notaCredito)
         // and the next F5 or F6 finishes it as it stands.
         if (documento.Conocido())
             documento.dejado = true;
+        MostrarNotas();
         throw;
     }
     LeerEstatus(QByteArrayLiteral("S2"));
+    MostrarNotas();
     if (!notaCredito) {
         // The sale is over: the grid and its running subtotal start again.
         ui->Items->SetRowCount(0);
@@ -480,53 +520,191 @@ void TFMainFactura::DocumentoYaImpreso()
 
 void TFMainFactura::SumarDocumento(long double importe)
 {
-    // Once the amount is in the table, the next save writes it even when
-    // this one fails: the record must not post it a second time. Only a
-    // table that may never be saved over its file keeps the record.
-    const auto borrar = qScopeGuard([this] {
-        if (MDtotales.Rechazo().isEmpty())
-            cobro::Borrar();
-    });
-    AcumularTotalDia(QStringLiteral("Total1"), static_cast<double>(1.12L * importe));
+    const QDate hoy = reloj::Hoy();
+    if (cobros_.Actual() != 0) {
+        // The record says first that the amount goes in, and what the day
+        // held before: whatever stops the program from here on, the next
+        // start finds the amount in "Totales.txt" or adds it, once.
+        const QString antes = MDtotales.Rechazo().isEmpty()
+                                  ? cobro::TextoAntes(MDtotales.Total1EnArchivo(hoy))
+                                  : cobro::AntesIlegible;
+        try {
+            cobros_.Sumado(hoy, antes);
+        } catch (const Error& e) {
+            // Its record still says it was being paid: the next start asks
+            // the printer, finds it closed and posts it. Nothing else may
+            // take that record's place.
+            cobros_.FijarActual(0);
+            throw Error(e.mensaje()
+                        + QStringLiteral(" El documento se cerró en la impresora, pero su importe no se "
+                                         "sumó todavía a los totales del día: se sumará la próxima vez "
+                                         "que arranque el programa con la impresora."));
+        }
+    }
+    AcumularTotalEnFecha(hoy, QStringLiteral("Total1"), static_cast<double>(1.12L * importe));
+}
+
+void TFMainFactura::AnotarCobro(qint64 importe)
+{
+    const TDocumentoImpresora& documento = DocumentoEnImpresora;
+    cobro::Registro registro;
+    registro.clase = documento.clase;
+    registro.numero = documento.numero;
+    registro.importe = importe;
+    registro.esperado = documento.NumeroCierre();
+    cobros_.Cobrando(registro);
+}
+
+void TFMainFactura::ExigirCobroEscribible() const
+{
+    try {
+        cobros_.Comprobar();
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("El cobro no se podría anotar en \"%1\" hasta que se sume a los totales "
+                                   "del día: %2 No se imprimió nada y la venta sigue en la rejilla.")
+                        .arg(cobro::Archivo, e.mensaje()));
+    }
+}
+
+void TFMainFactura::AdoptarCobroPendiente()
+{
+    // The first payment begun is the document left open on the printer,
+    // for F5 or F6 to finish; the others wait their turn.
+    for (int id : cobros_.Ids()) {
+        const cobro::Registro& registro = cobros_.De(id);
+        if (registro.Sumado())
+            continue;
+        TDocumentoImpresora& documento = DocumentoEnImpresora;
+        documento.Olvidar();
+        documento.clase = registro.clase;
+        documento.numero = registro.numero;
+        documento.esperado = registro.esperado;
+        documento.total = registro.importe;
+        documento.dejado = true;
+        cobros_.FijarActual(id);
+        return;
+    }
 }
 
 void TFMainFactura::CargarCobroPendiente()
 {
-    const std::optional<cobro::Registro> registro = cobro::Leer();
-    if (!registro)
+    cobros_.Cargar();
+    AdoptarCobroPendiente();
+}
+
+void TFMainFactura::AsentarCobrosSumados()
+{
+    // A table that could not be read is never saved over its file: they
+    // wait for a start that reads it.
+    if (!MDtotales.Rechazo().isEmpty())
         return;
-    TDocumentoImpresora& documento = DocumentoEnImpresora;
-    documento.Olvidar();
-    documento.clase = registro->clase;
-    documento.numero = registro->numero;
-    documento.total = registro->importe;
-    documento.dejado = true;
+    // Each is told apart by the file as this start read it, before any save
+    // of this run changes it: that save holds only what this run added.
+    QList<int> enArchivo;
+    QStringList avisos;
+    for (int id : cobros_.Ids()) {
+        const cobro::Registro registro = cobros_.De(id);
+        if (!registro.Sumado())
+            continue;
+        if (cobro::EnTotales(registro, MDtotales.Total1EnArchivo(registro.fecha))) {
+            enArchivo.append(id);
+            continue;
+        }
+        // Into the day it was summed to, as it would have gone then.
+        cobros_.EnTabla(id);
+        SumarEnTabla(registro.fecha, QStringLiteral("Total1"),
+                     static_cast<double>(1.12L * registro.importe / 100.0L));
+        TDocumentoImpresora documento;
+        documento.clase = registro.clase;
+        documento.numero = registro.NumeroCierre();
+        const QString dia = registro.fecha == reloj::Hoy()
+                                ? QString()
+                                : QStringLiteral(" %1").arg(TTablaTotales::TextoFecha(registro.fecha));
+        avisos.append(MensajeCobroSumado.arg(documento.Nombre(),
+                                             numero::n82(registro.importe / 100.0L).trimmed(), dia));
+    }
+    for (int id : enArchivo)
+        cobros_.Quitar(id);
+    if (avisos.isEmpty())
+        return;
+    GuardarTotales();
+    for (const QString& aviso : avisos)
+        Aplicacion::MostrarMensaje(aviso);
 }
 
 void TFMainFactura::AsentarCobroPendiente()
 {
-    using Caso = TDocumentoImpresora::Caso;
     TDocumentoImpresora& documento = DocumentoEnImpresora;
-    // Only the start-up's own answers settle it; without them, F5 or F6
-    // asks the printer as for any document left open.
-    if (!documento.Conocido() || !RespuestasAlDia())
-        return;
-    const QString nombre = documento.Nombre();
-    const QString importe = numero::n82(documento.total / 100.0L).trimmed();
-    const std::optional<qint64> ultimo = UltimoNumeroS1(TextoEstatus, documento.clase);
-    const Caso caso = ultimoS2_.muestraDocumento ? documento.Decidir(ultimoS2_, false) : Caso::Perdido;
-    if (caso == Caso::Terminar) {
-        Aplicacion::MostrarMensaje(MensajeCobroAbierto.arg(nombre));
-        return;
+    // Only the start-up's own answers settle a payment begun; without them,
+    // F5 or F6 asks the printer as for any document left open.
+    while (cobros_.Actual() != 0 && documento.Conocido() && RespuestasAlDia()) {
+        const cobro::Registro registro = cobros_.De(cobros_.Actual());
+        const QString nombre = documento.Nombre();
+        const QString importe = numero::n82(registro.importe / 100.0L).trimmed();
+        switch (cobro::Decidir(registro, ultimoS2_, UltimoS1(registro.clase))) {
+        case cobro::Desenlace::Abierto:
+            Aplicacion::MostrarMensaje(MensajeCobroAbierto.arg(nombre));
+            return;
+        case cobro::Desenlace::Cerrado:
+            DocumentoYaImpreso();
+            break;
+        case cobro::Desenlace::Perdido:
+            OlvidarDocumento();
+            Aplicacion::MostrarMensaje(MensajeCobroPerdido.arg(nombre, importe));
+            break;
+        case cobro::Desenlace::Desconocido:
+            OlvidarDocumento();
+            Aplicacion::MostrarMensaje(MensajeCobroDesconocido.arg(nombre, importe));
+            break;
+        }
+        AdoptarCobroPendiente();
     }
-    if (caso == Caso::Consultar && ultimo && documento.CerradoSegun(*ultimo)) {
-        DocumentoYaImpreso();
-        return;
-    }
-    // Gone, or the answers cannot tell: forgotten, with what was not posted.
-    const bool sabido = caso == Caso::Consultar && ultimo;
-    OlvidarDocumento();
-    Aplicacion::MostrarMensaje((sabido ? MensajeCobroPerdido : MensajeCobroDesconocido).arg(nombre, importe));
+}
+
+// --- the printer's count of its documents ---
+
+std::optional<qint64>& TFMainFactura::UltimoS1(ClaseDocumento clase)
+{
+    return clase == ClaseDocumento::NotaCredito ? ultimaNotaS1_ : ultimaFacturaS1_;
+}
+
+void TFMainFactura::AnotarS1(const QString& respuesta)
+{
+    ultimaFacturaS1_ = UltimoNumeroS1(respuesta, ClaseDocumento::Factura);
+    ultimaNotaS1_ = UltimoNumeroS1(respuesta, ClaseDocumento::NotaCredito);
+}
+
+qint64 TFMainFactura::NumeroSiguiente(ClaseDocumento clase)
+{
+    const std::optional<qint64>& ultimo = UltimoS1(clase);
+    return ultimo ? *ultimo + 1 : 0;
+}
+
+void TFMainFactura::ContarCierre(ClaseDocumento clase, qint64 numero)
+{
+    std::optional<qint64>& ultimo = UltimoS1(clase);
+    if (numero > 0)
+        ultimo = std::max(ultimo.value_or(0), numero);
+    else if (ultimo)
+        ++*ultimo;
+}
+
+// --- notes for the cashier ---
+
+void TFMainFactura::Nota(const QString& texto)
+{
+    if (reteniendoNotas_)
+        notas_.append(texto);
+    else
+        Aplicacion::MostrarMensaje(texto);
+}
+
+void TFMainFactura::MostrarNotas()
+{
+    reteniendoNotas_ = false;
+    const QStringList notas = std::exchange(notas_, QStringList());
+    for (const QString& nota : notas)
+        Aplicacion::MostrarMensaje(nota);
 }
 
 QByteArray TFMainFactura::LineaReferencia() const
@@ -563,8 +741,7 @@ void TFMainFactura::Cobrar(const long double* importe)
     // stops between that payment and the posting finds it at its next start.
     if (documento.Conocido()) {
         try {
-            cobro::Escribir({documento.clase, documento.numero,
-                             static_cast<qint64>(std::llround(aSumar * 100))});
+            AnotarCobro(static_cast<qint64>(std::llround(aSumar * 100)));
         } catch (const Error& e) {
             throw Error(e.mensaje() + QStringLiteral(" No se envió el pago: pulse F5 o F6 para "
                                                      "terminar la %1 cuando se pueda escribir.")
@@ -593,7 +770,11 @@ void TFMainFactura::Cobrar(const long double* importe)
     ui->ledFacturando->SetActive(false);
     // The document is closed: its rows leave the sale before the posting, so
     // that a posting that fails can never bill them a second time.
-    CerrarFilasDelDocumento(DocumentoEnImpresora.clase);
+    const ClaseDocumento clase = documento.Conocido() ? documento.clase
+                                 : SignoDocumento < 0 ? ClaseDocumento::NotaCredito
+                                                      : ClaseDocumento::Factura;
+    CerrarFilasDelDocumento(documento.clase);
+    ContarCierre(clase, documento.NumeroCierre());
     DocumentoEnImpresora.Olvidar();
     SumarDocumento(aSumar);
 }
@@ -602,8 +783,17 @@ void TFMainFactura::Cobrar(const long double* importe)
 
 void TFMainFactura::btCocinaClick()
 {
-    // The printer takes no ticket while a fiscal document is open on it.
+    EmpezarAccion();
+    // The printer takes no ticket while a fiscal document is open on it:
+    // one the till follows, or one its last answer showed.
     ExigirSinDocumento(true);
+    if (ultimoS2_.MuestraAbierto()) {
+        if (!ultimoS2_.muestraDocumento)
+            throw Error(MensajeImpresoraAbierta);
+        TDocumentoImpresora hallado;
+        hallado.Adoptar(ultimoS2_);
+        throw Error(MensajeAbierta.arg(hallado.Nombre(), hallado.Tecla()));
+    }
     // The invoice number is neither emptied nor taken here.
     VaciarCliente(false);
     Fcliente->exec();
@@ -639,6 +829,7 @@ void TFMainFactura::btCocinaClick()
 
 void TFMainFactura::Button11Click()
 {
+    EmpezarAccion();
     EnviarComando(EstadoImpresora, ErrorImpresora, QByteArrayLiteral("I0X"));
     if (FaltaPuerto())
         throw SinPuerto();
@@ -646,6 +837,7 @@ void TFMainFactura::Button11Click()
 
 void TFMainFactura::Button10Click()
 {
+    EmpezarAccion();
     EnviarComando(EstadoImpresora, ErrorImpresora, QByteArrayLiteral("I0Z"));
     if (FaltaPuerto())
         throw SinPuerto();

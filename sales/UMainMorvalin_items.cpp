@@ -126,21 +126,29 @@ void TFMainFactura::ImprimirLinea(const LineaEntrada& linea,
                                   const std::function<void(MarcaFila)>& anotar)
 {
     TDocumentoImpresora& documento = DocumentoEnImpresora;
+    // A line that opens a document: the number it will carry, as the till
+    // counts the printer's documents.
+    auto abrir = [&, abre = !documento.Conocido()] {
+        if (abre)
+            documento.esperado = NumeroSiguiente(linea.Clase());
+    };
     switch (EnviarLinea(linea)) {
     case ResultadoLinea::Aceptada:
         // The row is on the printer: it is counted and marked before anything
         // else can fail, so that no later document prints it again.
         documento.LineaAceptada(linea.Clase());
+        abrir();
         anotar(MarcaFila::Impresa);
         RefrescarS2();
         break;
     case ResultadoLinea::Rechazada:
-        Aplicacion::MostrarMensaje(MensajeDatoRechazado);
+        Nota(MensajeDatoRechazado);
         break;
     case ResultadoLinea::SinRespuesta:
         // Printed or not, nobody knows: the printer's count of lines tells
         // the next document key, which asks before anything else.
         documento.LineaSinRespuesta(linea.Clase());
+        abrir();
         anotar(MarcaFila::Incierta);
         throw SinRespuesta(QStringLiteral("la línea «%1»").arg(texto::deAnsi(linea.descripcion).trimmed()),
                            QStringLiteral("no se sabe si quedó impresa ni en qué estado quedó su "
@@ -176,6 +184,7 @@ void TFMainFactura::DescontarExistencia()
 
 void TFMainFactura::precioClick()
 {
+    EmpezarAccion();
     // A document left open is finished with F5 or F6, never printed into.
     ExigirSinDocumento(false);
     // Outside a document the quantity's own sign chooses the line.
@@ -184,13 +193,15 @@ void TFMainFactura::precioClick()
     // answer since, a port search, a document open at start-up), it says
     // what it holds first: a document this window does not know of is not
     // printed into. A refusal sends no line, so the lamp goes out again.
-    if (HayQuePreguntar()) {
-        try {
+    try {
+        if (HayQuePreguntar())
             ConsultarAntesDeImprimir();
-        } catch (...) {
-            ui->edlisto->SetActive(false);
-            throw;
-        }
+        // A line that opens a document opens one that can be paid and posted.
+        if (!DocumentoEnImpresora.Conocido())
+            ExigirCobroEscribible();
+    } catch (...) {
+        ui->edlisto->SetActive(false);
+        throw;
     }
     // The item sold joins the sale whether or not the answer came: either
     // it is on the printer's document, or the next document prints it.

@@ -49,6 +49,7 @@ protected:
         PrepararArchivos();
         emulador_ = std::make_unique<kit::Emulador>(dir.path(), 1, [this](fpemu::Opciones& o) {
             o.rechazarTexto = rechazar_;
+            AjustarImpresora(o);
         });
         CrearFormularios();
         Mostrar(ArrancaSinMensajes());
@@ -56,6 +57,8 @@ protected:
     }
     // A test's own data files, written over the fixture's before the start.
     virtual void PrepararArchivos() {}
+    // A test's own printer options, before the emulator starts.
+    virtual void AjustarImpresora(fpemu::Opciones&) {}
     virtual bool ArrancaSinMensajes() const { return true; }
     void TearDown() override
     {

@@ -72,6 +72,7 @@ public:
     bool escribeS2 = true;        // false: "S2" leaves no answer file
     int s2Validos = -1;           // "S2" answers that still parse; -1: every one
     bool s2SoloImportes = false;  // "S2" carries only the labels' fields
+    bool s1SinNotas = false;      // "S1" leaves out the last credit note number
     // Sees every command as it is sent, before the printer acts on it.
     std::function<void(const QByteArray&)> alEnviar;
     int clase = 0;                // the open document: 0 none, 1 invoice, 2 credit note
@@ -127,6 +128,8 @@ public:
             return false;
         }
         respuestas["S1"] = RespuestaS1(ultima[1], ultima[2]);
+        if (s1SinNotas)
+            respuestas["S1"].replace(38, 8, QByteArray(8, ' '));
         if (!escribeS2) {
             respuestas.remove("S2");
         } else if (s2Validos == 0) {
@@ -221,6 +224,19 @@ protected:
         if (limpiar)
             kit::LimpiarMensajes();
         Marcar();
+    }
+    // The program started again in the same directory, against the same
+    // printer: the windows built anew and shown, the module state as at a
+    // start; what the start-up told the cashier is kept.
+    void Reiniciar()
+    {
+        DestruirFormularios();
+        ReiniciarUMainMorvalin();
+        kit::LimpiarMensajes();
+        CrearFormularios();
+        w = Ventana();
+        ui = w->ui;
+        MostrarVentana(false);
     }
     // The printer with nothing open and the window knowing of no document,
     // as after a finished one; the grid empty.
@@ -498,8 +514,10 @@ TEST_F(Documentos, StockAndTicketAmountsFollowTheLocale)
         EXPECT_EQ(Enviados(), QList<QByteArray>{comandos::lineaVenta("Pan", "A", 2.5, 0.5)});
         EXPECT_EQ(Existencia(3), c.existencia);
 
-        // The same row on a ticket, with no invoice open.
+        // The same row on a ticket, with no invoice open, as the printer's
+        // last answer shows (a port search asks again).
         SinDocumento();
+        w->AbrirPuertoClick();
         Fila(QStringLiteral("Pan"), c.cantidad, c.precio);
         ResponderCliente();
         Marcar();
@@ -791,6 +809,31 @@ TEST_F(Documentos, ARefusedRowShowsTheMessageAndTheRestStillPrints)
     EXPECT_TRUE(Hoy().has_value());
 }
 
+// What the till has to tell while a document is open on the printer waits
+// for the document's end, so the printer never waits on a box: the note on
+// the customer lines an F7 invoice goes without, and a refused row.
+TEST_F(Documentos, NotesInTheMiddleOfADocumentShowOnceItHasEnded)
+{
+    MostrarVentana();
+    Entrada(QStringLiteral("Agua"), QStringLiteral("1"), QStringLiteral("10"));
+    w->precioClick();
+    Fila(QStringLiteral("Malo"), QStringLiteral("1"), QStringLiteral("3"));
+    Fila(QStringLiteral("Pan"), QStringLiteral("1"), QStringLiteral("2"));
+    impresora_.debido = 1344;
+    impresora_.resultadoPorComando[comandos::lineaVenta("Malo", "A", 3, 1)] = false;
+    QList<qsizetype> mostrados;
+    impresora_.alEnviar = [&](const QByteArray&) { mostrados << kit::MensajesCapturados().size(); };
+    ResponderCliente();
+    QTest::keyClick(ui->edItem, Qt::Key_F5);
+    impresora_.alEnviar = nullptr;
+    ASSERT_FALSE(mostrados.isEmpty());
+    EXPECT_EQ(mostrados.count(0), mostrados.size()) << "a box showed while the printer held the invoice";
+    ASSERT_EQ(kit::MensajesCapturados().size(), 2);
+    EXPECT_TRUE(kit::MensajesCapturados()[0].startsWith(QStringLiteral("La factura 00000001 no lleva los datos")));
+    EXPECT_EQ(kit::MensajesCapturados()[1], MensajeRechazo);
+    EXPECT_FALSE(impresora_.clase) << "closed";
+}
+
 TEST_F(Documentos, ARowThatDoesNotParseEndsTheDocumentBeforeThePayment)
 {
     Fila(QStringLiteral("Cafe"), QStringLiteral("1"), QStringLiteral("12,50"));
@@ -943,7 +986,7 @@ TEST_F(Documentos, AnAnswerWithOnlyTheLabelsFieldsBillsByTheRowMarks)
     EXPECT_EQ(Llamadas().join('\n'), esperadas.join('\n'));
     ASSERT_EQ(kit::MensajesCapturados().size(), 1);
     EXPECT_TRUE(kit::MensajesCapturados()[0].startsWith(
-        QStringLiteral("La factura no lleva los datos del cliente")))
+        QStringLiteral("La factura 00000001 no lleva los datos del cliente")))
         << kit::MensajesCapturados()[0].toStdString();
     ASSERT_TRUE(Hoy().has_value());
     EXPECT_DOUBLE_EQ(Hoy()->Total1, 1.12 * 12);
@@ -967,30 +1010,108 @@ TEST_F(Documentos, ThePaymentRecordStandsFromBeforeThePaymentUntilThePosting)
     QTest::keyClick(ui->edItem, Qt::Key_F5);
     impresora_.alEnviar = nullptr;
     EXPECT_EQ(vistos, (QList<QByteArray>{comandos::lineaVenta("Cafe", "A", 25, 1) + " ",
-                                         "3 1\t1\t2800\t\r\n", "201000000002800 1\t1\t2800\t\r\n",
-                                         "3 1\t1\t2800\t\r\n", "201000000000000 1\t1\t2800\t\r\n"}));
+                                         "3 1\t1\t2800\t1\t\r\n", "201000000002800 1\t1\t2800\t1\t\r\n",
+                                         "3 1\t1\t2800\t1\t\r\n", "201000000000000 1\t1\t2800\t1\t\r\n"}));
     EXPECT_FALSE(QFile::exists(Ruta(QStringLiteral("Cobro.txt")))) << "gone with the posting";
     ASSERT_TRUE(Hoy().has_value());
     EXPECT_DOUBLE_EQ(Hoy()->Total1, 1.12 * 28);
 }
 
-// A payment record left by a stopped program, with a printer whose answers
-// cannot tell whether the document was closed: forgotten, with a word.
-TEST_F(Documentos, APaymentRecordThePrinterCannotSettleIsForgottenWithAWord)
+// Each step of the record and of the posting is on the disk before the
+// next one relies on it: the record, folder included, before the payment
+// that may close the document; then the record says the amount goes in; then
+// "Totales.txt"; and only then the record goes, its folder flushed again.
+TEST_F(Documentos, TheRecordAndThePostingReachTheDiskInOrder)
 {
-    impresora_.s2SoloImportes = true;
-    kit::Escribir(Ruta(QStringLiteral("Cobro.txt")), "1\t4\t1500\t\r\n");
-    MostrarVentana(false);
-    EXPECT_EQ(kit::MensajesCapturados(),
-              QStringList{QStringLiteral(
-                  "La factura 00000004 se estaba cobrando cuando el programa se cerró, y la "
-                  "impresora no dice si la cerró: su importe de 15,00 no se sumó a los totales del "
-                  "día. Revise el diario de la impresora.")});
+    MostrarVentana();
+    Fila(QStringLiteral("Cafe"), QStringLiteral("1"), QStringLiteral("25"));
+    impresora_.debido = 2800;
+    QStringList pasos;
+    impresora_.alEnviar = [&](const QByteArray& c) {
+        if (!pasos.isEmpty())
+            pasos << QString::fromLatin1("Send:" + c);
+    };
+    texto::VigilarDisco([&](texto::PasoDisco paso, const QString& ruta) {
+        static const char* const nombres[] = {"datos", "renombrar", "borrar", "carpeta"};
+        pasos << QStringLiteral("%1 %2").arg(QLatin1String(nombres[int(paso)]),
+                                             paso == texto::PasoDisco::SincronizarCarpeta ? ruta
+                                                                                           : QFileInfo(ruta).fileName());
+        return true;
+    });
+    ResponderCliente();
+    QTest::keyClick(ui->edItem, Qt::Key_F5);
+    texto::VigilarDisco({});
+    impresora_.alEnviar = nullptr;
+    const QString carpeta = QStringLiteral("carpeta .");
+    EXPECT_EQ(pasos.join('\n'), (QStringList{
+                                     "datos Cobro.txt", "renombrar Cobro.txt", carpeta,
+                                     "Send:3", "Send:201000000002800", "Send:3", "Send:201000000000000",
+                                     "datos Cobro.txt", "renombrar Cobro.txt", carpeta,
+                                     "datos Totales.txt", "renombrar Totales.txt", carpeta,
+                                     "borrar Cobro.txt", carpeta,
+                                 }).join('\n'));
     EXPECT_FALSE(QFile::exists(Ruta(QStringLiteral("Cobro.txt"))));
-    EXPECT_FALSE(Hoy().has_value());
-    EXPECT_FALSE(w->DocumentoEnImpresora.Conocido());
-    EXPECT_EQ(impresora_.estadosPedidos(), (QList<QByteArray>{"S1", "S3", "S4", "S5", "S2", "S1"}))
-        << "settled from the start-up's own answers";
+    ASSERT_TRUE(Hoy().has_value());
+    EXPECT_DOUBLE_EQ(Hoy()->Total1, 1.12 * 28);
+}
+
+// A payment record left by a stopped program, settled from a printer whose
+// "S2" carries the amounts alone: its "S1" count of invoices tells whether
+// the invoice closed, the amounts whether a document is still open. A credit
+// note without its count in "S1" cannot be told: forgotten, with a word.
+TEST_F(Documentos, APaymentRecordIsSettledFromTheAmountsAndTheCountOfS1)
+{
+    struct Caso {
+        const char* nombre;
+        QByteArray registro;
+        qint64 ultimaFactura;
+        qint64 debido;  // what the printer's open document shows
+        bool s1SinNotas;
+        QString mensaje;
+        bool queda;    // the record stays, its document left open
+        double posteado;
+    };
+    const Caso casos[] = {
+        {"closed", "1\t0\t1500\t4\t\r\n", 4, 0, false,
+         QStringLiteral("La factura 00000004 ya estaba impresa y cerrada en la impresora: se sumó a los "
+                        "totales del día y no se imprimió nada."),
+         false, 1.12 * 15},
+        {"open", "1\t0\t1500\t4\t\r\n", 3, 1500, false,
+         QStringLiteral("La factura 00000004 se estaba cobrando cuando el programa se cerró y sigue "
+                        "abierta en la impresora: pulse F5 o F6 para terminarla."),
+         true, 0},
+        {"neither", "1\t0\t1500\t4\t\r\n", 3, 0, false,
+         QStringLiteral("La factura 00000004 se estaba cobrando cuando el programa se cerró, y la "
+                        "impresora ni la tiene abierta ni la cerró: su importe de 15,00 no se sumó a los "
+                        "totales del día."),
+         false, 0},
+        {"a credit note without its count", "2\t0\t1500\t2\t\r\n", 3, 0, true,
+         QStringLiteral("La nota de crédito 00000002 se estaba cobrando cuando el programa se cerró, y la "
+                        "impresora no dice si la cerró: su importe de 15,00 no se sumó a los totales del "
+                        "día. Revise el diario de la impresora."),
+         false, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        impresora_.s2SoloImportes = true;
+        impresora_.s1SinNotas = c.s1SinNotas;
+        impresora_.ultima[1] = c.ultimaFactura;
+        impresora_.debido = c.debido;
+        kit::Escribir(Ruta(QStringLiteral("Cobro.txt")), c.registro);
+        impresora_.llamadas.clear();
+        Reiniciar();
+        EXPECT_EQ(kit::MensajesCapturados(), QStringList{c.mensaje});
+        EXPECT_EQ(QFile::exists(Ruta(QStringLiteral("Cobro.txt"))), c.queda);
+        EXPECT_EQ(w->DocumentoEnImpresora.Conocido(), c.queda);
+        EXPECT_DOUBLE_EQ(Hoy() ? Hoy()->Total1 : 0, c.posteado);
+        EXPECT_EQ(impresora_.estadosPedidos().mid(impresora_.estadosPedidos().size() - 6),
+                  (QList<QByteArray>{"S1", "S3", "S4", "S5", "S2", "S1"}))
+            << "settled from the start-up's own answers";
+        for (const std::string& llamada : impresora_.llamadas)
+            EXPECT_NE(llamada.rfind("Send:", 0), 0u) << "nothing printed: " << llamada;
+        QFile::remove(Ruta(QStringLiteral("Cobro.txt")));
+        QFile::remove(Ruta(QStringLiteral("Totales.txt")));
+    }
 }
 
 // A row's mark goes with the row: "Eliminar" of a printed row leaves the

@@ -4,7 +4,7 @@
 // options. Each case reads the journal (what went on paper), the raw log
 // (what the printer received) and "Totales.txt" (what was posted).
 
-#include "DocumentosEmulador.h"
+#include "DocumentosConFallos.h"
 
 #include "NumeroTexto.h"
 #include "TablaTotales.h"
@@ -20,65 +20,6 @@
 namespace {
 
 using namespace documentos;
-
-const QString NoRespondio = QStringLiteral("La impresora no respondió");
-const QString Terminada = QStringLiteral("había quedado abierta en la impresora");
-const QString YaImpresa = QStringLiteral("ya estaba impresa");
-const QString SinCliente = QStringLiteral("no lleva los datos del cliente");
-const QString Pendiente = QStringLiteral("Termínela con F5 o F6");
-
-class DocumentosConFallos : public DocumentosEmulador {
-protected:
-    void SetUp() override
-    {
-        // A silent printer costs a short wait, not two seconds a call; the
-        // waits stay long enough that a loaded machine's delays are no silence.
-        qputenv("FPCTRL_TIMEOUT_MS", "1200");
-        qputenv("FPCTRL_CHECK_MS", "400");
-        DocumentosEmulador::SetUp();
-    }
-    void TearDown() override
-    {
-        DocumentosEmulador::TearDown();
-        qunsetenv("FPCTRL_TIMEOUT_MS");
-        qunsetenv("FPCTRL_CHECK_MS");
-    }
-
-    // The document total posted today, from "Totales.txt" (one line, today's);
-    // nothing when the file was never written.
-    std::optional<double> Posteado() const
-    {
-        const QByteArray archivo = kit::Leer(Ruta("Totales.txt"));
-        if (archivo.isEmpty())
-            return std::nullopt;
-        const QStringList lineas = texto::deAnsi(archivo).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        EXPECT_EQ(lineas.size(), 1) << archivo.toStdString();
-        const QStringList campos = lineas.value(0).split(u'\t');
-        EXPECT_EQ(campos.value(0), TTablaTotales::TextoFecha(QDate::currentDate()));
-        EXPECT_EQ(campos.value(2), QStringLiteral("0"));
-        return QLocale().toDouble(campos.value(1));
-    }
-    // The messages shown, each checked against what it must say, in order.
-    void Mensajes(const QStringList& partes)
-    {
-        const QStringList m = kit::MensajesCapturados();
-        ASSERT_EQ(m.size(), partes.size()) << m.join('\n').toStdString();
-        for (int i = 0; i < m.size(); ++i)
-            EXPECT_TRUE(m[i].contains(partes[i])) << m[i].toStdString();
-        kit::LimpiarMensajes();
-    }
-    int Invoices() { return Motor([](fpemu::FiscalEngine& m) { return m.ultimaFactura(); }); }
-    bool Abierto() { return Motor([](fpemu::FiscalEngine& m) { return m.documentoAbierto(); }); }
-    // How many times each command reached the printer.
-    qsizetype Veces(const QByteArray& comando) const { return Recibidos().count(comando); }
-    // The printer refuses this command text from now on (empty: none).
-    void Rechazar(const QByteArray& comando)
-    {
-        Servidor().conMotor([&](fpemu::FiscalEngine& m) { m.opciones().rechazarTexto = comando; });
-    }
-    // The commands that the server will have counted after `mas` more.
-    int Tras(int mas) { return Servidor().comandosRecibidos() + mas; }
-};
 
 // Case 1: F7 opened the invoice; F5 goes on with it, prints only what is not
 // on it yet, tells once that the customer lines did not go, and pays.
@@ -384,39 +325,67 @@ TEST_F(DocumentosConFallos, ARestartedProgramFinishesTheInvoiceItFindsOpen)
     EXPECT_EQ(ui->Items->RowCount(), 0);
 }
 
-// A kitchen ticket while the invoice F7 opened is on the printer: the
+// A kitchen ticket while an invoice F7 opened is on the printer, this
+// sale's or one the start-up's answer found open after a restart: the
 // printer would refuse it, so nothing is sent or posted until F5 ends it.
 TEST_F(DocumentosConFallos, AKitchenTicketWaitsForTheInvoiceF7Opened)
 {
-    ImprimirConF7(QStringLiteral("1"), QStringLiteral("1"));
-    const qsizetype antes = Recibidos().size();
-    {
-        kit::CerradorDeModales cerrador;
-        QTest::mouseClick(ui->btCocina, Qt::LeftButton);
-        EXPECT_TRUE(cerrador.abiertos.isEmpty()) << "no customer form";
-    }
-    Mensajes({QStringLiteral("Hay una factura 00000001 abierta en la impresora. Termínela con F5 antes "
-                             "de imprimir otra cosa.")});
-    EXPECT_EQ(Recibidos().size(), antes);
-    EXPECT_FALSE(Posteado().has_value());
+    struct Caso {
+        const char* nombre;
+        bool reiniciar;
+        QString tecla;     // what the message says finishes it
+        QString alFinal;   // what F5 then says
+    };
+    const Caso casos[] = {
+        {"this sale's invoice", false, QStringLiteral("F5"), SinCliente},
+        {"found open by the start-up", true, QStringLiteral("F5 o F6"), Terminada},
+    };
+    int tickets = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ImprimirConF7(QStringLiteral("1"), QStringLiteral("1"));
+        if (c.reiniciar)
+            Reiniciar();
+        const qsizetype antes = Recibidos().size();
+        {
+            kit::CerradorDeModales cerrador;
+            QTest::mouseClick(ui->btCocina, Qt::LeftButton);
+            EXPECT_TRUE(cerrador.abiertos.isEmpty()) << "no customer form";
+        }
+        Mensajes({QStringLiteral("Hay una factura %1 abierta en la impresora. Termínela con %2 antes de "
+                                 "imprimir otra cosa.")
+                      .arg(QString::number(Invoices() + 1).rightJustified(8, u'0'), c.tecla)});
+        EXPECT_EQ(Recibidos().size(), antes);
 
-    ResponderCliente();
-    QTest::keyClick(ui->Items, Qt::Key_F5);
-    Mensajes({SinCliente});
-    QTest::mouseClick(ui->btd1, Qt::LeftButton);
-    QTest::mouseClick(ui->btp1, Qt::LeftButton);  // a new sale after the invoice
-    ResponderCliente();
-    QTest::mouseClick(ui->btCocina, Qt::LeftButton);
-    Mensajes({});
-    EXPECT_EQ(Veces("800-Cafe" + QByteArray(28, ' ') + " 1     12,50      12,5"), 1);
-    EXPECT_EQ(Veces("810"), 1);
+        // This sale's invoice takes the customer form; one left open does not.
+        if (!c.reiniciar)
+            ResponderCliente();
+        QTest::keyClick(ui->Items, Qt::Key_F5);
+        Mensajes({c.alFinal});
+        QTest::mouseClick(ui->btd1, Qt::LeftButton);
+        QTest::mouseClick(ui->btp1, Qt::LeftButton);  // a new sale after the invoice
+        ResponderCliente();
+        QTest::mouseClick(ui->btCocina, Qt::LeftButton);
+        Mensajes({});
+        EXPECT_EQ(Veces("800-Cafe" + QByteArray(28, ' ') + " 1     12,50      12,5"), ++tickets);
+        EXPECT_EQ(Veces("810"), tickets);
+        ui->Items->SetRowCount(0);
+    }
 }
+
+// The printer's "S1" and "S2" with every field, or with only those the
+// labels read (the till then counts the printer's invoices from "S1").
+class DocumentosConFallosPorCampos : public DocumentosConFallos,
+                                     public ::testing::WithParamInterface<bool> {
+protected:
+    void AjustarImpresora(fpemu::Opciones& o) override { o.soloCamposBase = GetParam(); }
+};
 
 // The program stops (here: the printer goes away, then the program is
 // started again) at each step around the closing payment. The restarted
-// program settles the payment record from its start-up's answers: the
-// invoice is printed and posted exactly once.
-TEST_F(DocumentosConFallos, APaymentCutShortByARestartIsPostedOnce)
+// program settles the payment record from its start-up's answers, with no
+// request of its own: the invoice is printed and posted exactly once.
+TEST_P(DocumentosConFallosPorCampos, APaymentCutShortByARestartIsPostedOnce)
 {
     struct Caso {
         const char* nombre;
@@ -453,7 +422,11 @@ TEST_F(DocumentosConFallos, APaymentCutShortByARestartIsPostedOnce)
 
         EsperarImpresora();
         Reiniciar(false);
+        const qsizetype arrancado = Recibidos().size();
         Mensajes({c.alArrancar.arg(QString::number(facturas + 1).rightJustified(8, u'0'))});
+        EXPECT_EQ(Todos().mid(Todos().size() - 6),
+                  (QList<QByteArray>{"S1", "S3", "S4", "S5", "S2", "S1"}));
+        EXPECT_EQ(Recibidos().size(), arrancado);
         if (c.pagaTrasArrancar) {
             QTest::keyClick(ui->Items, Qt::Key_F5);
             Mensajes({Terminada});
@@ -471,40 +444,60 @@ TEST_F(DocumentosConFallos, APaymentCutShortByARestartIsPostedOnce)
     EXPECT_EQ(Veces(LineaTorta), 3);
 }
 
+INSTANTIATE_TEST_SUITE_P(Respuestas, DocumentosConFallosPorCampos, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? "BaseFieldsOnly" : "EveryField";
+                         });
+
 // A payment record the printer's answers do not bear out, or one that
 // cannot be read: the start-up tells the cashier and goes on; a record it
-// could read is settled, one it could not is left for someone to look at.
+// could read is settled, one it could not is moved aside as it stands, under
+// a name of its own, and billing goes on without writing over it.
 TEST_F(DocumentosConFallos, AStartUpTellsWhatItMakesOfAPaymentRecord)
 {
     struct Caso {
         QByteArray registro;
         QString mensaje;
-        bool queda;
+        QString aparte;  // where an unreadable record went
     };
     const Caso casos[] = {
         {"1\t7\t1000\t\r\n",
          QStringLiteral("La factura 00000007 se estaba cobrando cuando el programa se cerró, y la "
                         "impresora ni la tiene abierta ni la cerró: su importe de 10,00 no se sumó a "
                         "los totales del día."),
-         false},
-        {"2\t1\t1000\t\r\n", QStringLiteral("La nota de crédito 00000001 se estaba cobrando"), false},
+         {}},
+        {"2\t1\t1000\t\r\n", QStringLiteral("La nota de crédito 00000001 se estaba cobrando"), {}},
         {"3\t1\t1000\t\r\n",
          QStringLiteral("El archivo \"Cobro.txt\" no se puede leer: «3» no es la clase de un documento "
-                        "(1 o 2). Se deja como está."),
-         true},
-        {"1\t1\t\r\n", QStringLiteral("El archivo \"Cobro.txt\" no se puede leer: «» no es un importe"),
-         true},
+                        "(1 o 2). Se guardó aparte, tal como estaba, en \"Cobro.ilegible-1.txt\" para que "
+                        "se revise: si anotaba un cobro, su importe no se sumó a los totales del día."),
+         QStringLiteral("Cobro.ilegible-1.txt")},
+        {"1\t1\t\t\r\n",
+         QStringLiteral("El archivo \"Cobro.txt\" no se puede leer: «» no es un importe en céntimos. Se "
+                        "guardó aparte, tal como estaba, en \"Cobro.ilegible-2.txt\""),
+         QStringLiteral("Cobro.ilegible-2.txt")},
     };
+    int facturas = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.registro.constData());
         kit::Escribir(Ruta(QStringLiteral("Cobro.txt")), c.registro);
         Reiniciar(false);
         Mensajes({c.mensaje});
-        EXPECT_EQ(QFile::exists(Ruta(QStringLiteral("Cobro.txt"))), c.queda);
+        EXPECT_FALSE(QFile::exists(Ruta(QStringLiteral("Cobro.txt"))));
+        if (!c.aparte.isEmpty())
+            EXPECT_EQ(kit::Leer(Ruta(c.aparte)), c.registro);
         EXPECT_EQ(ui->btd1->text(), QStringLiteral("Comida")) << "the start-up went on";
         EXPECT_FALSE(Posteado().has_value());
-        QFile::remove(Ruta(QStringLiteral("Cobro.txt")));
     }
+    // Billing goes on, and what was moved aside stays as it was.
+    VenderDosProductos();
+    ResponderCliente();
+    QTest::keyClick(ui->Items, Qt::Key_F5);
+    Mensajes({});
+    EXPECT_EQ(Invoices(), ++facturas);
+    EXPECT_NEAR(Posteado().value_or(0), 28.0, 1e-9);
+    EXPECT_EQ(kit::Leer(Ruta(QStringLiteral("Cobro.ilegible-1.txt"))), casos[2].registro);
+    EXPECT_EQ(kit::Leer(Ruta(QStringLiteral("Cobro.ilegible-2.txt"))), casos[3].registro);
 }
 
 // No printer on any port from the start: every key that prints says that no
