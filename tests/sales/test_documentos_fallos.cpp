@@ -213,10 +213,18 @@ TEST_F(DocumentosConFallos, AnF7LineWithoutAnswerIsBilledOnceWhetherOrNotItPrint
     EXPECT_NEAR(Posteado().value_or(0), 2 * 28.0, 1e-9);
 }
 
+// The printer's "S1" and "S2" with every field, or with only those the
+// labels read (the till then counts the printer's invoices from "S1").
+class DocumentosConFallosPorCampos : public DocumentosConFallos,
+                                     public ::testing::WithParamInterface<bool> {
+protected:
+    void AjustarImpresora(fpemu::Opciones& o) override { o.soloCamposBase = GetParam(); }
+};
+
 // Case 5: the printer takes the closing payment, then does not answer the
 // status request. That is no refusal, and nothing is posted yet; the next
 // F5 finds the invoice printed, posts it once and prints nothing.
-TEST_F(DocumentosConFallos, AClosingPaymentWithoutAnswerIsPostedOnceAsAlreadyPrinted)
+TEST_P(DocumentosConFallosPorCampos, AClosingPaymentWithoutAnswerIsPostedOnceAsAlreadyPrinted)
 {
     VenderDosProductos();
     // Four customer lines, S2, two rows each with its S2, "3", the payment.
@@ -373,13 +381,6 @@ TEST_F(DocumentosConFallos, AKitchenTicketWaitsForTheInvoiceF7Opened)
     }
 }
 
-// The printer's "S1" and "S2" with every field, or with only those the
-// labels read (the till then counts the printer's invoices from "S1").
-class DocumentosConFallosPorCampos : public DocumentosConFallos,
-                                     public ::testing::WithParamInterface<bool> {
-protected:
-    void AjustarImpresora(fpemu::Opciones& o) override { o.soloCamposBase = GetParam(); }
-};
 
 // The program stops (here: the printer goes away, then the program is
 // started again) at each step around the closing payment. The restarted
