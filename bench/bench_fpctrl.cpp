@@ -122,7 +122,8 @@ QList<Paso> factura()
 // A 20-row invoice as F5 prints it: the customer lines and an S2, each row
 // followed by an S2, then the payment loop (subtotal, payment, S2; once
 // closed, its subtotal and payment of 0 are refused, S2) and a last S2. 52
-// exchanges, 25 of them answer files.
+// exchanges, 24 of them answer files, as the window's F5 sends them
+// (bench_ventana counts them in the emulator's raw log).
 QList<Paso> facturaF5()
 {
     QList<Paso> l;

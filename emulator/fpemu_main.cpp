@@ -1,5 +1,6 @@
 // fpemu: the fiscal printer emulator as a program. Serves one printer on a
-// pseudo-terminal until SIGINT or SIGTERM, then removes its port link. Ends
+// pseudo-terminal until SIGINT or SIGTERM, then removes its port link. With
+// --counts, SIGUSR1 has it say how many bytes crossed the line so far. Ends
 // with status 1 when it cannot start (another emulator serves the port, or
 // something that is no emulator's link stands where its link goes), and when
 // it went away on purpose and could not come back.
@@ -40,10 +41,12 @@ int entero(const QCommandLineParser& p, const QString& opcion, bool& ok)
 int main(int argc, char** argv)
 {
     // Signals are taken by sigwait below, never by the server's thread.
+    // SIGUSR1 is given back its default (the end) without --counts.
     sigset_t senales;
     sigemptyset(&senales);
     sigaddset(&senales, SIGINT);
     sigaddset(&senales, SIGTERM);
+    sigaddset(&senales, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &senales, nullptr);
 
     QCoreApplication app(argc, argv);
@@ -70,6 +73,7 @@ int main(int argc, char** argv)
         {"garble", "Send the acknowledgement of the Nth command damaged.", "n"},
         {"away-after", "Go away (close the port, remove the link) after the Nth command.", "n"},
         {"away-ms", "Come back this long after going away (default: stay away).", "ms"},
+        {"counts", "On SIGUSR1, print the bytes received and sent on the line so far."},
     });
     p.process(app);
 
@@ -116,6 +120,13 @@ int main(int argc, char** argv)
     servidor.fallos.ausenciaMs = entero(p, "away-ms", ok);
     if (!ok)
         return 2;
+    if (!p.isSet("counts")) {
+        sigset_t usr1;
+        sigemptyset(&usr1);
+        sigaddset(&usr1, SIGUSR1);
+        pthread_sigmask(SIG_UNBLOCK, &usr1, nullptr);
+        sigdelset(&senales, SIGUSR1);
+    }
 
     // A printer that went away on purpose and cannot come back has nothing
     // left to serve: it says why and the program ends with a failure.
@@ -136,8 +147,15 @@ int main(int argc, char** argv)
                     servidor.puerto, qPrintable(serie.enlace()), qPrintable(serie.esclavo()),
                     qPrintable(servidor.directorio), servidor.puerto);
         std::fflush(stdout);
+        // A benchmark asks before and after what it times: the difference is
+        // what crossed the line meanwhile, both ways, frames as sent.
         int senal = 0;
-        sigwait(&senales, &senal);
+        while (sigwait(&senales, &senal) == 0 && senal == SIGUSR1) {
+            std::printf("fpemu: bytes received %lld sent %lld\n",
+                        static_cast<long long>(serie.bytesRecibidos()),
+                        static_cast<long long>(serie.bytesEnviados()));
+            std::fflush(stdout);
+        }
         serie.detener();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fpemu: %s\n", e.what());
