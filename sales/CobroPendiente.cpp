@@ -45,8 +45,7 @@ Desenlace Decidir(const Registro& registro, const EstadoS2& s2, std::optional<qi
     } else {
         if (cerrado)
             return Desenlace::Cerrado;
-        // An open document shows what it holds; none shows zeros.
-        if (s2.Total() != 0)
+        if (s2.MuestraAbierto())
             return Desenlace::Abierto;
     }
     if (!contado)

@@ -77,7 +77,7 @@ TDocumentoImpresora::Caso TDocumentoImpresora::Decidir(const EstadoS2& impresora
             return Caso::Nuevo;
         if (!dejado && ventaPresente)
             return Caso::Seguir;
-        return impresora.Total() == 0 && NumeroCierre() > 0 ? Caso::Consultar : Caso::Terminar;
+        return !impresora.MuestraAbierto() && NumeroCierre() > 0 ? Caso::Consultar : Caso::Terminar;
     }
     if (!Conocido())
         return impresora.Abierto() ? Caso::Terminar : Caso::Nuevo;

@@ -240,6 +240,9 @@ private:
     void EmpezarAccion();
     // Whether the action has sent anything to the printer.
     bool AccionEnvio() const;
+    // The kind of the document being printed: the one the till follows, or
+    // the one the document key chose.
+    ClaseDocumento ClaseEnCurso() const;
     // The last command or status request found no port open to go through.
     static bool FaltaPuerto();
     // The rows of the finished document leave an invoice's grid; a credit

@@ -117,6 +117,15 @@ void TFMainFactura::EmpezarAccion()
     comandosAlEmpezar_ = ComandosEnviados();
 }
 
+ClaseDocumento TFMainFactura::ClaseEnCurso() const
+{
+    // A document no row has opened yet (its customer lines alone) is of the
+    // kind the key pressed chose.
+    if (DocumentoEnImpresora.Conocido())
+        return DocumentoEnImpresora.clase;
+    return SignoDocumento < 0 ? ClaseDocumento::NotaCredito : ClaseDocumento::Factura;
+}
+
 bool TFMainFactura::AccionEnvio() const
 {
     return ComandosEnviados() > comandosAlEmpezar_;
@@ -129,10 +138,7 @@ Error TFMainFactura::SinPuerto() const
     // open on the printer, with what reached it.
     if (!perdido.isEmpty() && AccionEnvio()) {
         const TDocumentoImpresora& documento = DocumentoEnImpresora;
-        const QString nombre =
-            documento.Conocido() ? documento.Nombre()
-                                 : NombreDocumento(SignoDocumento < 0 ? ClaseDocumento::NotaCredito
-                                                                      : ClaseDocumento::Factura);
+        const QString nombre = documento.Conocido() ? documento.Nombre() : NombreDocumento(ClaseEnCurso());
         return Error(MensajePerdidaEnDocumento.arg(QString::fromLatin1(perdido), nombre));
     }
     if (!perdido.isEmpty())
@@ -770,11 +776,8 @@ void TFMainFactura::Cobrar(const long double* importe)
     ui->ledFacturando->SetActive(false);
     // The document is closed: its rows leave the sale before the posting, so
     // that a posting that fails can never bill them a second time.
-    const ClaseDocumento clase = documento.Conocido() ? documento.clase
-                                 : SignoDocumento < 0 ? ClaseDocumento::NotaCredito
-                                                      : ClaseDocumento::Factura;
     CerrarFilasDelDocumento(documento.clase);
-    ContarCierre(clase, documento.NumeroCierre());
+    ContarCierre(ClaseEnCurso(), documento.NumeroCierre());
     DocumentoEnImpresora.Olvidar();
     SumarDocumento(aSumar);
 }
