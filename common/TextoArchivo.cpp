@@ -130,35 +130,41 @@ bool empiezaComoBom(const QByteArray& b)
     return b.startsWith(BomUtf8) || b.startsWith(BomUtf16LE) || b.startsWith(BomUtf16BE);
 }
 
-// Why a file with this status is not read or written over, or empty.
-QString motivoDe(const struct stat& st, bool conTamano)
+using errores::Motivo;
+
+// Why a file with this status is not read or written over; an empty reason
+// when it may be.
+Motivo motivoDe(const struct stat& st, bool conTamano)
 {
     if (S_ISREG(st.st_mode)) {
-        if (conTamano && st.st_size > TamanoMaximo)
-            return QStringLiteral("It is larger than %1 MiB (%2 bytes).")
-                .arg(TamanoMaximo / (1024 * 1024))
-                .arg(static_cast<qint64>(st.st_size));
-        return QString();
+        if (conTamano && st.st_size > TamanoMaximo) {
+            const auto mib = TamanoMaximo / (1024 * 1024);
+            const auto bytes = static_cast<qint64>(st.st_size);
+            return {QStringLiteral("It is larger than %1 MiB (%2 bytes).").arg(mib).arg(bytes),
+                    QStringLiteral("es más grande que %1 MiB (%2 bytes)").arg(mib).arg(bytes)};
+        }
+        return {};
     }
-    QString que;
-    if (S_ISDIR(st.st_mode))
-        que = QStringLiteral("a directory");
-    else if (S_ISFIFO(st.st_mode))
-        que = QStringLiteral("a FIFO (named pipe)");
-    else if (S_ISCHR(st.st_mode))
-        que = QStringLiteral("a character device");
-    else if (S_ISBLK(st.st_mode))
-        que = QStringLiteral("a block device");
-    else if (S_ISSOCK(st.st_mode))
-        que = QStringLiteral("a socket");
-    else
-        que = QStringLiteral("something else");
-    return QStringLiteral("It is %1, not a regular file.").arg(que);
-}
-
-QString textoErrno(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
+    const char* que = "something else";
+    const char* queEs = "otra cosa";
+    if (S_ISDIR(st.st_mode)) {
+        que = "a directory";
+        queEs = "una carpeta";
+    } else if (S_ISFIFO(st.st_mode)) {
+        que = "a FIFO (named pipe)";
+        queEs = "una FIFO (tubería con nombre)";
+    } else if (S_ISCHR(st.st_mode)) {
+        que = "a character device";
+        queEs = "un dispositivo de caracteres";
+    } else if (S_ISBLK(st.st_mode)) {
+        que = "a block device";
+        queEs = "un dispositivo de bloques";
+    } else if (S_ISSOCK(st.st_mode)) {
+        que = "a socket";
+        queEs = "un socket";
+    }
+    return {QStringLiteral("It is %1, not a regular file.").arg(QLatin1String(que)),
+            QStringLiteral("es %1, no un archivo normal").arg(QString::fromUtf8(queEs))};
 }
 
 // Status of what the path names, links followed. False when nothing is there.
@@ -212,10 +218,14 @@ bool sincronizarCarpeta(const QString& carpeta)
 
 Error carpetaSinSincronizar(const QString& ruta, int error)
 {
+    const Motivo sistema = errores::delSistema(error);
     return errores::escribirArchivo(
-        ruta, QStringLiteral("The change was made, but its folder could not be flushed to the disk, "
-                             "so a power cut may still undo it: %1")
-                  .arg(textoErrno(error)));
+        ruta, {QStringLiteral("The change was made, but its folder could not be flushed to the disk, "
+                              "so a power cut may still undo it: %1")
+                   .arg(sistema.ingles),
+               QStringLiteral("el cambio se hizo, pero su carpeta no se pudo asegurar en el disco, "
+                              "así que un corte de luz aún puede deshacerlo: %1")
+                   .arg(sistema.espanol)});
 }
 
 // Where a write of the path lands: a link is followed to the file it names,
@@ -384,21 +394,22 @@ QByteArray leerBytes(const QString& ruta)
     struct stat st {};
     if (!estado(ruta, st)) {
         if (errno == ENOENT)
-            throw errores::abrirArchivo(ruta, QStringLiteral("The file does not exist."));
-        throw errores::abrirArchivo(ruta, textoErrno(errno));
+            throw errores::abrirArchivo(
+                ruta, {QStringLiteral("The file does not exist."), QStringLiteral("no existe")});
+        throw errores::abrirArchivo(ruta, errores::delSistema(errno));
     }
-    QString motivo = motivoDe(st, true);
-    if (!motivo.isEmpty())
+    Motivo motivo = motivoDe(st, true);
+    if (!motivo.ingles.isEmpty())
         throw errores::abrirArchivo(ruta, motivo);
 
     Descriptor f(::open(QFile::encodeName(ruta).constData(),
                         O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (f.fd() < 0)
-        throw errores::abrirArchivo(ruta, textoErrno(errno));
+        throw errores::abrirArchivo(ruta, errores::delSistema(errno));
     if (::fstat(f.fd(), &st) != 0)
-        throw errores::abrirArchivo(ruta, textoErrno(errno));
+        throw errores::abrirArchivo(ruta, errores::delSistema(errno));
     motivo = motivoDe(st, true);
-    if (!motivo.isEmpty())
+    if (!motivo.ingles.isEmpty())
         throw errores::abrirArchivo(ruta, motivo);
 
     // Read until the end, but never past the bound: the file may grow
@@ -411,14 +422,16 @@ QByteArray leerBytes(const QString& ruta)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw errores::abrirArchivo(ruta, textoErrno(errno));
+            throw errores::abrirArchivo(ruta, errores::delSistema(errno));
         }
         if (n == 0)
             break;
         datos.append(bloque, n);
-        if (datos.size() > TamanoMaximo)
-            throw errores::abrirArchivo(
-                ruta, QStringLiteral("It is larger than %1 MiB.").arg(TamanoMaximo / (1024 * 1024)));
+        if (datos.size() > TamanoMaximo) {
+            const auto mib = TamanoMaximo / (1024 * 1024);
+            throw errores::abrirArchivo(ruta, {QStringLiteral("It is larger than %1 MiB.").arg(mib),
+                                               QStringLiteral("es más grande que %1 MiB").arg(mib)});
+        }
     }
     return datos;
 }
@@ -528,7 +541,7 @@ ArchivoTexto decodificarLineas(const QByteArray& contenido)
 QString motivoRechazo(const QString& ruta)
 {
     struct stat st {};
-    return estado(ruta, st) ? motivoDe(st, true) : QString();
+    return estado(ruta, st) ? motivoDe(st, true).ingles : QString();
 }
 
 ArchivoTexto leerArchivo(const QString& ruta)
@@ -604,8 +617,8 @@ void escribirBytes(const QString& ruta, const QByteArray& contenido, Durabilidad
     struct stat st {};
     const bool existe = estado(ruta, st);
     if (existe) {
-        const QString motivo = motivoDe(st, false);
-        if (!motivo.isEmpty())
+        const Motivo motivo = motivoDe(st, false);
+        if (!motivo.ingles.isEmpty())
             throw errores::escribirArchivo(ruta, motivo);
     }
     const QString destino = destinoDe(ruta);
@@ -615,14 +628,14 @@ void escribirBytes(const QString& ruta, const QByteArray& contenido, Durabilidad
     // at any point leaves the old file as it was; the temporary goes.
     Temporal t(destino);
     if (!t.abrir())
-        throw errores::escribirArchivo(ruta, textoErrno(errno));
+        throw errores::escribirArchivo(ruta, errores::delSistema(errno));
     if (existe)
         (void)::fchmod(t.fd(), st.st_mode & 07777);
     const bool enDisco = durabilidad == Durabilidad::EnDisco;
     if (!escribirTodo(t.fd(), contenido)
         || (enDisco && (!permitido(PasoDisco::SincronizarDatos, destino) || ::fdatasync(t.fd()) != 0))
         || (enDisco && !permitido(PasoDisco::Renombrar, destino)) || !t.renombrarSobre(destino))
-        throw errores::escribirArchivo(ruta, textoErrno(errno));
+        throw errores::escribirArchivo(ruta, errores::delSistema(errno));
     if (enDisco && !sincronizarCarpeta(carpetaDe(destino)))
         throw carpetaSinSincronizar(ruta, errno);
 }
@@ -634,16 +647,16 @@ void borrarArchivo(const QString& ruta)
     if (::lstat(c.constData(), &st) != 0) {
         if (errno == ENOENT)
             return;
-        throw errores::borrarArchivo(ruta, textoErrno(errno));
+        throw errores::borrarArchivo(ruta, errores::delSistema(errno));
     }
     // A link goes itself; anything else but a regular file is not ours.
     if (!S_ISLNK(st.st_mode)) {
-        const QString motivo = motivoDe(st, false);
-        if (!motivo.isEmpty())
+        const Motivo motivo = motivoDe(st, false);
+        if (!motivo.ingles.isEmpty())
             throw errores::borrarArchivo(ruta, motivo);
     }
     if (!permitido(PasoDisco::Borrar, ruta) || ::unlink(c.constData()) != 0)
-        throw errores::borrarArchivo(ruta, textoErrno(errno));
+        throw errores::borrarArchivo(ruta, errores::delSistema(errno));
     if (!sincronizarCarpeta(carpetaDe(ruta)))
         throw carpetaSinSincronizar(ruta, errno);
 }
@@ -654,7 +667,7 @@ QString apartarArchivo(const QString& ruta, const QString& marca)
     const QString extension = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
     const QByteArray origen = QFile::encodeName(ruta);
     if (!permitido(PasoDisco::Renombrar, ruta))
-        throw errores::escribirArchivo(ruta, textoErrno(errno));
+        throw errores::escribirArchivo(ruta, errores::delSistema(errno));
     for (int n = 1; n < 10000; ++n) {
         const QString nombre = QStringLiteral("%1.%2-%3%4").arg(info.completeBaseName(), marca).arg(n).arg(extension);
         const QString nuevo = info.path() == QLatin1String(".") ? nombre : QDir(info.path()).filePath(nombre);
@@ -677,17 +690,19 @@ QString apartarArchivo(const QString& ruta, const QString& marca)
             return nuevo;
         }
         if (errno != EEXIST)
-            throw errores::escribirArchivo(ruta, textoErrno(errno));
+            throw errores::escribirArchivo(ruta, errores::delSistema(errno));
     }
-    throw errores::escribirArchivo(ruta, QStringLiteral("Every name to move it to is taken."));
+    throw errores::escribirArchivo(ruta, {QStringLiteral("Every name to move it to is taken."),
+                                          QStringLiteral("todos los nombres a los que se podía apartar "
+                                                         "están ocupados")});
 }
 
 void comprobarEscritura(const QString& ruta)
 {
     struct stat st {};
     if (estado(ruta, st)) {
-        const QString motivo = motivoDe(st, false);
-        if (!motivo.isEmpty())
+        const Motivo motivo = motivoDe(st, false);
+        if (!motivo.ingles.isEmpty())
             throw errores::escribirArchivo(ruta, motivo);
         // A flag the rename would meet only once the file is half done.
         Descriptor f(::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -695,12 +710,14 @@ void comprobarEscritura(const QString& ruta)
         if (f.fd() >= 0 && ::ioctl(f.fd(), FS_IOC_GETFLAGS, &banderas) == 0
             && (banderas & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0)
             throw errores::escribirArchivo(
-                ruta, QStringLiteral("It is marked immutable or append-only, so it cannot be replaced."));
+                ruta, {QStringLiteral("It is marked immutable or append-only, so it cannot be replaced."),
+                       QStringLiteral("está marcado como inmutable o de solo añadir, así que no se puede "
+                                      "reemplazar")});
     }
     // The folder must take the temporary a save begins with; this one goes at once.
     Temporal t(destinoDe(ruta));
     if (!t.abrir())
-        throw errores::escribirArchivo(ruta, textoErrno(errno));
+        throw errores::escribirArchivo(ruta, errores::delSistema(errno));
 }
 
 void VigilarDisco(VigiaDisco v)

@@ -75,7 +75,7 @@ QStringList partirLineas(const QString& texto);
 ArchivoTexto decodificarLineas(const QByteArray& contenido);
 
 // Why a file at this path would be refused (not a regular file, larger than
-// TamanoMaximo), or empty when it is a regular file of a size that can be
+// TamanoMaximo), in the English the error box shows, or empty when it is a regular file of a size that can be
 // read, or when nothing is there. Links are followed.
 QString motivoRechazo(const QString& ruta);
 

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 template <typename F>
 QString mensajeDeError(F&& accion)
 {
@@ -15,4 +17,17 @@ QString mensajeDeError(F&& accion)
         return e.mensaje();
     }
     return QString();
+}
+
+// The Error itself, for tests that read both of its texts; none when the
+// action throws none.
+template <typename F>
+std::optional<Error> errorDe(F&& accion)
+{
+    try {
+        accion();
+    } catch (const Error& e) {
+        return e;
+    }
+    return std::nullopt;
 }

@@ -121,6 +121,21 @@ TEST(NumeroTexto, UnEnteroAdmiteBlancosDelanteSignoYCerosPeroNadaDetras)
     }
 }
 
+// The same refusals as one Spanish phrase for the program's own messages;
+// the error box keeps the English.
+TEST(NumeroTexto, LoQueNoEsNumeroTambienEnEspanol)
+{
+    QLocale::setDefault(kEsVe);
+    const std::optional<Error> real = errorDe([] { leer(QStringLiteral("abc")); });
+    ASSERT_TRUE(real.has_value());
+    EXPECT_EQ(real->mensaje(), QStringLiteral("'abc' is not a valid floating point value"));
+    EXPECT_EQ(real->enEspanol(), QStringLiteral("«abc» no es un número válido"));
+    const std::optional<Error> entero = errorDe([] { leerEntero(QStringLiteral("4,2")); });
+    ASSERT_TRUE(entero.has_value());
+    EXPECT_EQ(entero->mensaje(), QStringLiteral("'4,2' is not a valid integer value"));
+    EXPECT_EQ(entero->enEspanol(), QStringLiteral("«4,2» no es un número entero válido"));
+}
+
 TEST(NumeroTexto, FormatosF82YN82)
 {
     comprobarFormatos();

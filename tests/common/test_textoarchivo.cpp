@@ -1,6 +1,7 @@
 // windows-1252, the reading of text files as other programs write them, and
 // the one writer of the program's data files.
 
+#include "LimiteDeArchivo.h"
 #include "MensajeDeError.h"
 #include "TextoArchivo.h"
 
@@ -15,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <linux/fs.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -551,4 +554,200 @@ TEST_F(Archivos, ComprobarEscrituraNombraLoQueLaImpide)
     ::ioctl(fd, FS_IOC_SETFLAGS, &banderas);
     ::close(fd);
     EXPECT_TRUE(msg.contains(QStringLiteral("immutable"))) << msg.toStdString();
+}
+
+namespace {
+
+// The words of a text, for telling whether one of them is left in another.
+QStringList palabras(const QString& t)
+{
+    return t.split(QRegularExpression(QStringLiteral("[^\\p{L}]+")), Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+// Each failure a file operation here can really meet, in both wordings: the
+// English exactly as the error box has always shown it, and one Spanish
+// sentence naming the file, for the program's own messages, with nothing of
+// the English reason left in it.
+TEST_F(Archivos, CadaFalloDeArchivoTambienEnEspanol)
+{
+    ASSERT_TRUE(QDir().mkdir(ruta("carpeta.txt")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ruta("fifo.txt")).constData(), 0600), 0);
+    {
+        QFile grande(ruta("grande.txt"));
+        ASSERT_TRUE(grande.open(QIODevice::WriteOnly) && grande.resize(TamanoMaximo + 1));
+    }
+    for (const char* nombre : {"Totales.txt", "Cobro.txt", "Apartado.txt"})
+        escribirCrudo(ruta(nombre), "viejo");
+    escribirCrudo(ruta("Lleno.txt"), "viejo");
+    for (int n = 1; n < 10000; ++n)
+        escribirCrudo(dir.filePath(QStringLiteral("Lleno.x-%1.txt").arg(n)), "");
+
+    const QString eio = QString::fromLocal8Bit(std::strerror(EIO));
+    struct Caso {
+        const char* nombre;  // the file the message names
+        std::function<void(const QString&)> accion;
+        QString ingles;  // %1: the file's path
+        const char* espanol;
+    };
+    const Caso casos[] = {
+        {"carpeta.txt", [](const QString& r) { leerLineas(r); },
+         "Cannot open file \"%1\". It is a directory, not a regular file.",
+         "No se puede abrir el archivo \"%1\": es una carpeta, no un archivo normal."},
+        {"carpeta.txt", [](const QString& r) { escribirLineas(r, {QStringLiteral("x")}); },
+         "Cannot write file \"%1\". It is a directory, not a regular file.",
+         "No se puede escribir el archivo \"%1\": es una carpeta, no un archivo normal."},
+        {"carpeta.txt", [](const QString& r) { borrarArchivo(r); },
+         "Cannot delete file \"%1\". It is a directory, not a regular file.",
+         "No se puede borrar el archivo \"%1\": es una carpeta, no un archivo normal."},
+        {"fifo.txt", [](const QString& r) { leerTextoUnido(r); },
+         "Cannot open file \"%1\". It is a FIFO (named pipe), not a regular file.",
+         "No se puede abrir el archivo \"%1\": es una FIFO (tubería con nombre), no un archivo normal."},
+        {"fifo.txt", [](const QString& r) { comprobarEscritura(r); },
+         "Cannot write file \"%1\". It is a FIFO (named pipe), not a regular file.",
+         "No se puede escribir el archivo \"%1\": es una FIFO (tubería con nombre), no un archivo normal."},
+        {"grande.txt", [](const QString& r) { leerArchivo(r); },
+         "Cannot open file \"%1\". It is larger than 16 MiB (16777217 bytes).",
+         "No se puede abrir el archivo \"%1\": es más grande que 16 MiB (16777217 bytes)."},
+        {"falta.txt", [](const QString& r) { leerLineas(r); },
+         "Cannot open file \"%1\". The file does not exist.",
+         "No se puede abrir el archivo \"%1\": no existe."},
+        {"sin-carpeta/Cobro.txt", [](const QString& r) { escribirLineas(r, {QStringLiteral("x")}); },
+         "Cannot write file \"%1\". " + QString::fromLocal8Bit(std::strerror(ENOENT)),
+         "No se puede escribir el archivo \"%1\": no existe el archivo o la carpeta."},
+        {"Totales.txt",
+         [](const QString& r) {
+             LimiteDeArchivo limite(16);
+             escribirBytes(r, QByteArray(4096, 'x'));
+         },
+         "Cannot write file \"%1\". " + QString::fromLocal8Bit(std::strerror(EFBIG)),
+         "No se puede escribir el archivo \"%1\": el archivo es demasiado grande."},
+        {"Totales.txt",
+         [](const QString& r) {
+             Pasos datos(1);
+             escribirLineas(r, {QStringLiteral("nuevo")});
+         },
+         "Cannot write file \"%1\". " + eio,
+         "No se puede escribir el archivo \"%1\": error de entrada/salida."},
+        {"Totales.txt",
+         [](const QString& r) {
+             Pasos carpeta(3);
+             escribirLineas(r, {QStringLiteral("nuevo")});
+         },
+         "Cannot write file \"%1\". The change was made, but its folder could not be flushed to the disk, "
+         "so a power cut may still undo it: " + eio,
+         "No se puede escribir el archivo \"%1\": el cambio se hizo, pero su carpeta no se pudo asegurar "
+         "en el disco, así que un corte de luz aún puede deshacerlo: error de entrada/salida."},
+        {"Cobro.txt",
+         [](const QString& r) {
+             Pasos borrar(1);
+             borrarArchivo(r);
+         },
+         "Cannot delete file \"%1\". " + eio,
+         "No se puede borrar el archivo \"%1\": error de entrada/salida."},
+        {"Cobro.txt",
+         [](const QString& r) {
+             Pasos renombrar(1);
+             apartarArchivo(r, QStringLiteral("ilegible"));
+         },
+         "Cannot write file \"%1\". " + eio,
+         "No se puede escribir el archivo \"%1\": error de entrada/salida."},
+        // Moved aside, but not for good: the message names where it went.
+        {"Apartado.ilegible-1.txt",
+         [this](const QString&) {
+             Pasos carpeta(2);
+             apartarArchivo(ruta("Apartado.txt"), QStringLiteral("ilegible"));
+         },
+         "Cannot write file \"%1\". The change was made, but its folder could not be flushed to the disk, "
+         "so a power cut may still undo it: " + eio,
+         "No se puede escribir el archivo \"%1\": el cambio se hizo, pero su carpeta no se pudo asegurar "
+         "en el disco, así que un corte de luz aún puede deshacerlo: error de entrada/salida."},
+        {"falta.txt", [](const QString& r) { apartarArchivo(r, QStringLiteral("ilegible")); },
+         "Cannot write file \"%1\". " + QString::fromLocal8Bit(std::strerror(ENOENT)),
+         "No se puede escribir el archivo \"%1\": no existe el archivo o la carpeta."},
+        {"Lleno.txt", [](const QString& r) { apartarArchivo(r, QStringLiteral("x")); },
+         "Cannot write file \"%1\". Every name to move it to is taken.",
+         "No se puede escribir el archivo \"%1\": todos los nombres a los que se podía apartar están "
+         "ocupados."},
+    };
+    // Words both wordings share.
+    const QStringList comunes = {QStringLiteral("FIFO"), QStringLiteral("MiB"), QStringLiteral("bytes"),
+                                 QStringLiteral("error"), QStringLiteral("no")};
+    for (const Caso& c : casos) {
+        const QString r = ruta(c.nombre);
+        SCOPED_TRACE(c.ingles.toStdString());
+        const std::optional<Error> e = errorDe([&] { c.accion(r); });
+        ASSERT_TRUE(e.has_value());
+        EXPECT_EQ(e->mensaje(), c.ingles.arg(r));
+        EXPECT_EQ(e->enEspanol(), QString::fromUtf8(c.espanol).arg(r));
+
+        const QString tras = r + QStringLiteral("\". ");
+        ASSERT_GE(e->mensaje().indexOf(tras), 0);
+        const QString motivo = e->mensaje().mid(e->mensaje().indexOf(tras) + tras.size());
+        QString espanol = e->enEspanol();
+        espanol.remove(r);
+        EXPECT_FALSE(espanol.contains(QStringLiteral(".."))) << espanol.toStdString();
+        for (const QString& palabra : palabras(motivo)) {
+            if (!comunes.contains(palabra, Qt::CaseInsensitive)) {
+                EXPECT_FALSE(palabras(espanol).contains(palabra, Qt::CaseInsensitive)) << palabra.toStdString();
+            }
+        }
+    }
+}
+
+// The system's codes in Spanish come from the program's own table, whatever
+// the machine's locales; a code outside it still says which it was.
+TEST(Errores, CodigosDelSistemaEnEspanol)
+{
+    const auto ingles = [](int codigo) { return QString::fromLocal8Bit(std::strerror(codigo)); };
+    struct Caso {
+        int codigo;
+        QString espanol;
+    };
+    const Caso casos[] = {
+        {EIO, QStringLiteral("error de entrada/salida")},
+        {EPERM, QStringLiteral("operación no permitida")},
+        {ENOSPC, QStringLiteral("no queda espacio en el disco")},
+        {4095, QStringLiteral("error del sistema 4095 (") + ingles(4095) + u')'},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const errores::Motivo m = errores::delSistema(c.codigo);
+        EXPECT_EQ(m.ingles, ingles(c.codigo));
+        EXPECT_EQ(m.espanol, c.espanol);
+    }
+    // Every code a file operation here can meet has its own words, fit for
+    // the middle of a sentence.
+    for (int codigo : {EIO, EPERM, EACCES, ENOSPC, EDQUOT, EROFS, ENOENT, ENOTDIR, EISDIR, EEXIST,
+                       ENAMETOOLONG, ELOOP, EBUSY, ETXTBSY, EMFILE, ENFILE, EFBIG, EXDEV, EINVAL, ENOTEMPTY}) {
+        SCOPED_TRACE(codigo);
+        const QString espanol = errores::delSistema(codigo).espanol;
+        EXPECT_FALSE(espanol.startsWith(QStringLiteral("error del sistema"))) << espanol.toStdString();
+        EXPECT_TRUE(espanol.at(0).isLower() && !espanol.endsWith(u'.')) << espanol.toStdString();
+    }
+}
+
+// An error known in one wording only serves for both; a reason given in one
+// wording is fitted into the Spanish sentence.
+TEST(Errores, UnaSolaRedaccionSirveParaAmbas)
+{
+    const Error solo(QStringLiteral("List index out of bounds (5)"));
+    EXPECT_EQ(solo.enEspanol(), solo.mensaje());
+    const Error rango = errores::fueraDeRango(QStringLiteral("No department 5"));
+    EXPECT_EQ(rango.enEspanol(), rango.mensaje());
+
+    struct Caso {
+        const char* motivo;
+        const char* espanol;
+    };
+    const Caso casos[] = {
+        {"No existe.", "No se puede abrir el archivo \"S2.txt\": no existe."},
+        {"FIFO ocupada", "No se puede abrir el archivo \"S2.txt\": FIFO ocupada."},
+    };
+    for (const Caso& c : casos) {
+        const Error e = errores::abrirArchivo(QStringLiteral("S2.txt"), QString::fromUtf8(c.motivo));
+        EXPECT_EQ(e.mensaje(), QStringLiteral("Cannot open file \"S2.txt\". ") + QString::fromUtf8(c.motivo));
+        EXPECT_EQ(e.enEspanol(), QString::fromUtf8(c.espanol));
+    }
 }
