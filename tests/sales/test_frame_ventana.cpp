@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -383,6 +384,43 @@ TEST_F(VentanaPrincipal, TheWindowsStartInTheSapphireStyleAndAMissingOneIsReport
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
     ASSERT_EQ(kit::MensajesCapturados().size(), 1);
     EXPECT_TRUE(kit::MensajesCapturados().first().contains(QStringLiteral("\"Carbon Slate\"")));
+}
+
+// A message box is read beside the window it speaks for: its text and its OK
+// button draw in the family and size the main window draws in, not in the
+// machine's default face.
+TEST_F(VentanaPrincipal, AMessageBoxDrawsItsTextAndButtonInTheWindowsFont)
+{
+    Mostrar();
+    const QFontInfo ventana(Ventana()->font());
+    const QString texto = QStringLiteral("El puerto COM3 no responde.");
+    QFontInfo etiqueta{QFont()};
+    QFontInfo boton{QFont()};
+    bool vista = false;
+    kit::AlSiguienteModal([&](QWidget* modal) {
+        auto* caja = qobject_cast<QMessageBox*>(modal);
+        if (caja) {
+            for (QLabel* l : caja->findChildren<QLabel*>())
+                if (l->text() == texto) {
+                    etiqueta = QFontInfo(l->font());
+                    vista = true;
+                }
+            if (QAbstractButton* ok = caja->button(QMessageBox::Ok))
+                boton = QFontInfo(ok->font());
+        }
+        modal->close();
+    });
+    Aplicacion::FijarCaptura(false);
+    Aplicacion::MostrarMensaje(texto);
+    Aplicacion::FijarCaptura(true);
+
+    ASSERT_TRUE(vista) << "no message box showed the text";
+    for (const auto& [que, dibujada] : {std::pair{"label", etiqueta}, std::pair{"OK", boton}}) {
+        SCOPED_TRACE(que);
+        EXPECT_EQ(dibujada.family(), ventana.family());
+        EXPECT_EQ(dibujada.pixelSize(), ventana.pixelSize());
+        EXPECT_EQ(dibujada.bold(), ventana.bold());
+    }
 }
 
 TEST_F(VentanaPrincipal, ValueLabelsAreWhiteOnTheSapphireGround)
