@@ -72,12 +72,17 @@ TDocumentoImpresora::Caso TDocumentoImpresora::Decidir(const EstadoS2& impresora
     if (!impresora.muestraDocumento) {
         // Only the till's own marks tell, and the amounts: a document left
         // open shows what it holds, and one showing nothing may have been
-        // closed meanwhile, which "S1" tells by its count.
+        // closed meanwhile, which "S1" tells by its count. Without a count
+        // only one whose payment never began is known not to be closed.
         if (!Conocido())
             return Caso::Nuevo;
         if (!dejado && ventaPresente)
             return Caso::Seguir;
-        return !impresora.MuestraAbierto() && NumeroCierre() > 0 ? Caso::Consultar : Caso::Terminar;
+        if (impresora.MuestraAbierto())
+            return Caso::Terminar;
+        if (NumeroCierre() > 0)
+            return Caso::Consultar;
+        return cobrando ? Caso::Desconocido : Caso::Perdido;
     }
     if (!Conocido())
         return impresora.Abierto() ? Caso::Terminar : Caso::Nuevo;

@@ -61,6 +61,9 @@ public:
     // it closes, as the till counts them (0 while not known): a printer
     // whose "S2" lacks the document fields still tells by it that it closed.
     qint64 esperado = 0;
+    // Its payment may have begun: its record was written, and a payment that
+    // closes it may have reached the printer.
+    bool cobrando = false;
     int lineas = 0;      // lines known to be on it
     bool incierta = false;  // one more line went out and no answer came
     qint64 total = 0;    // hundredths, as the printer last showed it
@@ -73,6 +76,7 @@ public:
         Consultar,  // ours is no longer open: ask S1 whether it was closed
         Perdido,    // ours is no longer open and cannot have been closed: forget it
         Cerrado,    // after Consultar: ours was closed meanwhile
+        Desconocido,  // ours may have been closed, and nothing the printer says tells
     };
     // `ventaPresente`: the grid still holds a row that went onto the document
     // (printed or without answer); without one the document belongs to no

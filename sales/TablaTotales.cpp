@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+const QString ArchivoTotales = QStringLiteral("Totales.txt");
+
 namespace {
 std::function<QDate()> relojDePrueba;
 
@@ -84,21 +86,29 @@ double& TTablaTotales::Campo(const QString& nombre)
     throw Error(QStringLiteral("Field '%1' not found").arg(nombre));
 }
 
-std::optional<double> TTablaTotales::Total1EnArchivo(const QDate& fecha) const
+std::optional<double> TTablaTotales::Total1DelDia(const QDate& fecha) const
 {
-    for (const RegistroTotales& r : enArchivo_)
+    std::optional<double> total;
+    for (const RegistroTotales& r : registros_)
         if (r.Fecha == fecha)
-            return r.Total1;
-    return std::nullopt;
+            total = total.value_or(0.0) + r.Total1;
+    return total;
+}
+
+void TTablaTotales::Sumar(const QDate& fecha, const QString& campo, double monto)
+{
+    if (!Buscar(fecha))
+        Insertar(fecha);
+    Campo(campo) += monto;
 }
 
 void TTablaTotales::Vaciar()
 {
-    enArchivo_.clear();
     registros_.clear();
     cursor_ = -1;
     noLeidas_ = {};
     rechazo_.clear();
+    rechazoEs_.clear();
 }
 
 QString TTablaTotales::TextoFecha(const QDate& fecha)
@@ -129,6 +139,7 @@ void TTablaTotales::Cargar(const QString& ruta)
         archivo = texto::leerArchivo(ruta);
     } catch (const Error& e) {
         rechazo_ = e.mensaje();
+        rechazoEs_ = e.enEspanol();
         throw;
     }
     for (int i = 0; i < archivo.lineas.size(); ++i) {
@@ -149,14 +160,12 @@ void TTablaTotales::Cargar(const QString& ruta)
                 despues == 0 ? QStringLiteral("The line was not loaded; it is kept in the file as it stands.")
                              : QStringLiteral("The line and the %1 after it were not loaded; they are kept "
                                               "in the file as they stand.").arg(despues);
-            enArchivo_ = registros_;
             throw Error(QStringLiteral("\"%1\", line %2: %3. %4")
                             .arg(ruta).arg(i + 1).arg(e.mensaje(), guardadas));
         }
         Insertar(r.Fecha);
         registros_[cursor_] = r;
     }
-    enArchivo_ = registros_;
 }
 
 void TTablaTotales::Guardar(const QString& ruta)
@@ -164,12 +173,14 @@ void TTablaTotales::Guardar(const QString& ruta)
     if (!rechazo_.isEmpty())
         throw Error(QStringLiteral("\"%1\" was not written: it could not be read at start, and "
                                    "writing the day totals over it would lose what it holds. %2")
-                        .arg(ruta, rechazo_));
+                        .arg(ruta, rechazo_),
+                    QStringLiteral("No se escribió \"%1\": no se pudo leer al arrancar, y escribir los "
+                                   "totales del día encima perdería lo que tiene. %2")
+                        .arg(ruta, rechazoEs_));
     QStringList lineas;
     Primero();
     for (const RegistroTotales& r : registros_)
         lineas.append(Linea(r));
     Ultimo();
     texto::escribirLineas(ruta, lineas, noLeidas_);
-    enArchivo_ = registros_;
 }

@@ -18,6 +18,9 @@
 #include <functional>
 #include <optional>
 
+// "Totales.txt", in the working directory.
+extern const QString ArchivoTotales;
+
 struct RegistroTotales {
     QDate Fecha;
     double Total1 = 0.0;
@@ -57,9 +60,13 @@ public:
     // Throws Error, writing nothing, while the file could not be read.
     void Guardar(const QString& ruta);
 
-    // A day's Total1 as "Totales.txt" holds it: as last loaded or saved by
-    // this table (nothing while the file holds no record of that day).
-    std::optional<double> Total1EnArchivo(const QDate& fecha) const;
+    // A day's Total1 summed over every record of that date: the file may
+    // hold two lines for one day, and a posting goes into one of them.
+    // Nothing while the table holds no record of that day.
+    std::optional<double> Total1DelDia(const QDate& fecha) const;
+    // Finds the day's record (rule 2), inserts it with both totals 0 when
+    // there is none (rule 1), and adds the amount to one of its totals.
+    void Sumar(const QDate& fecha, const QString& campo, double monto);
 
     const texto::LineasGuardadas& LineasNoLeidas() const { return noLeidas_; }
     // Why the file was not read, when it could not be: the saves then refuse
@@ -79,7 +86,7 @@ private:
     int cursor_ = -1;
     texto::LineasGuardadas noLeidas_;
     QString rechazo_;
-    QVector<RegistroTotales> enArchivo_;
+    QString rechazoEs_;
 };
 
 // Today's local date. Tests put a clock of their own in place.

@@ -34,8 +34,6 @@ QByteArray PLUsDepartamento4;
 int ErrorComando = 0;
 
 namespace {
-const QString ArchivoTotales = QStringLiteral("Totales.txt");
-
 void FijarFuente(QWidget* w, int pixeles, const QString& familia = QString(), bool negrita = false)
 {
     QFont f = w->font();
@@ -315,15 +313,8 @@ void TFMainFactura::AcumularTotalDia(const QString& campo, double monto)
 
 void TFMainFactura::AcumularTotalEnFecha(const QDate& fecha, const QString& campo, double monto)
 {
-    SumarEnTabla(fecha, campo, monto);
+    MDtotales.Sumar(fecha, campo, monto);
     GuardarTotales();
-}
-
-void TFMainFactura::SumarEnTabla(const QDate& fecha, const QString& campo, double monto)
-{
-    if (!MDtotales.Buscar(fecha))
-        MDtotales.Insertar(fecha);
-    MDtotales.Campo(campo) += monto;
 }
 
 void TFMainFactura::Button14Click()

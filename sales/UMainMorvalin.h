@@ -61,9 +61,8 @@ public slots:
     void CargarTotales();
     void GuardarTotales();
     void AcumularTotalDia(const QString& campo, double monto);
-    // The same, into the record of a given day; and without the save.
+    // The same, into the record of a given day.
     void AcumularTotalEnFecha(const QDate& fecha, const QString& campo, double monto);
-    void SumarEnTabla(const QDate& fecha, const QString& campo, double monto);
     void Button14Click();
     int BuscarPLU(const QString& PLU);
     void btProductosClick();
@@ -250,33 +249,46 @@ private:
     void CerrarFilasDelDocumento(ClaseDocumento clase);
     // Forgets the document and the marks of its rows.
     void OlvidarDocumento();
-    // The two ways a document left open ends without printing anything new.
+    // The ways a document left open ends without printing anything new.
+    // `avisar`: the cashier is told (a start says nothing of an amount of 0).
     void TerminarDocumentoDejado(const EstadoS2& impresora);
-    void DocumentoYaImpreso();
+    void DocumentoYaImpreso(bool avisar = true);
+    // Ours may have been closed and the printer does not tell: forgotten,
+    // nothing posted, and the cashier told to look at the journal.
+    void DocumentoDesconocido();
+    // The printer dropped ours: forgotten, its rows back in the sale.
+    void DocumentoDescartado();
     // The document's amount times 1,12 into today's Total1. Its payment
     // record says so on the disk first, and goes once "Totales.txt" holds it.
-    void SumarDocumento(long double importe);
+    // `nombre`: the document, for the cashier.
+    void SumarDocumento(long double importe, const QString& nombre);
     // The payment record of the document being paid, written before its
     // payment; `importe` in hundredths.
     void AnotarCobro(qint64 importe);
+    // A payment record taken as the document left open on the printer.
+    void AdoptarCobro(int id);
     // Start-up: the payment records a stopped program left (throws when the
     // file cannot be read, after moving it aside); the first payment begun
-    // is taken as a document left open. Then each is settled: a summed one
-    // from "Totales.txt", a payment begun from the start-up's own answers.
+    // is taken as a document left open. Then each is settled: the summed
+    // ones against the day totals as "Totales.txt" holds them (`archivo`), a
+    // payment begun from the start-up's own answers.
     void CargarCobroPendiente();
     void AdoptarCobroPendiente();
-    void AsentarCobrosSumados();
+    void AsentarCobrosSumados(const TTablaTotales& archivo);
     void AsentarCobroPendiente();
+    // "Totales.txt" saved after payments were posted; a save that fails says
+    // that their records keep them (`queSeSumo`: what was posted).
+    void GuardarTotalesConCobros(const QString& queSeSumo);
     // F5, F6 and an F7 line that opens a document open nothing on the
-    // printer that could not be paid: the record must be writable.
-    void ExigirCobroEscribible() const;
-    // The printer's own count of its documents, from its last "S1" answer
-    // and the documents this till saw close since: the number the next
-    // document of a kind will carry (0: not known).
-    void AnotarS1(const QString& respuesta);
-    std::optional<qint64>& UltimoS1(ClaseDocumento clase);
-    qint64 NumeroSiguiente(ClaseDocumento clase);
-    void ContarCierre(ClaseDocumento clase, qint64 numero);
+    // printer that could not be paid: the record must be writable. A record
+    // that blocked them is looked at again first.
+    void ExigirCobroEscribible();
+    // A record the start-up could neither read nor move aside: gone, it
+    // blocks nothing more; readable, it is loaded and settled as at a start.
+    void VolverACargarCobros();
+    // A record no longer needed goes; one that cannot go says what that
+    // means for billing.
+    void QuitarCobro(int id);
     // A note for the cashier: shown at once, or, while a document is being
     // printed, once it has ended, so that the printer never waits on a box.
     void Nota(const QString& texto);
@@ -288,8 +300,7 @@ private:
     bool s2Leido_ = false;
     quint64 dudasAlLeerS2_ = 0;
     cobro::Pendientes cobros_;
-    std::optional<qint64> ultimaFacturaS1_;
-    std::optional<qint64> ultimaNotaS1_;
+    cobro::Contador contador_;
     quint64 comandosAlEmpezar_ = 0;
     bool reteniendoNotas_ = false;
     QStringList notas_;

@@ -31,18 +31,22 @@ void TFMainFactura::FormShow()
     Atender([this] { CargarTotales(); });
     // Amounts a stopped program had added to the day totals go in now, if
     // "Totales.txt" does not hold them yet: before anything saves it again.
-    Atender([this] { AsentarCobrosSumados(); });
+    Atender([this] { AsentarCobrosSumados(MDtotales); });
 
-    // The printer's part stops at its first error; the window is shown either way.
-    AbrirPuertoClick();
-    const bool s1 = LeerEstatus("S1");
-    TextoEstatus = LeerRespuesta(QStringLiteral("S1.txt"));
-    // Only an answer to this request tells the printer's count of documents.
-    if (s1)
-        AnotarS1(TextoEstatus);
-    ui->limp->setText(CampoDe(TextoEstatus, CamposS1::Impresora));
-    Atender([this] { CargarDepartamentos(); });
-    // Settled from the answers just read: no command of its own.
+    // The printer's part stops at its first error; the window is shown
+    // either way.
+    Atender([this] {
+        AbrirPuertoClick();
+        const bool s1 = LeerEstatus("S1");
+        TextoEstatus = LeerRespuesta(QStringLiteral("S1.txt"));
+        // Only an answer to this request tells the printer's count of documents.
+        if (s1)
+            contador_.Anotar(TextoEstatus);
+        ui->limp->setText(CampoDe(TextoEstatus, CamposS1::Impresora));
+        Atender([this] { CargarDepartamentos(); });
+    });
+    // Settled from the answers just read, with no command of its own; or,
+    // without them, told to wait for the printer.
     AsentarCobroPendiente();
 }
 

@@ -5,6 +5,7 @@
 
 #include "CobroPendiente.h"
 #include "Errores.h"
+#include "Frases.h"
 #include "NumeroTexto.h"
 #include "RejillaTexto.h"
 #include "TextoArchivo.h"
@@ -91,24 +92,51 @@ const QString MensajeYaImpreso = QStringLiteral(
     "imprimió nada.");
 const QString MensajeFilasSiguen = QStringLiteral(
     " Las filas que siguen en la rejilla no están en ella: pulse F5 o F6 para imprimirlas.");
+// Its record is written before "3": the payment may not have begun.
 const QString MensajeCobroAbierto = QStringLiteral(
-    "La %1 se estaba cobrando cuando el programa se cerró y sigue abierta en la impresora: pulse "
-    "F5 o F6 para terminarla.");
+    "La %1 quedó sin terminar cuando el programa se cerró y sigue abierta en la impresora; puede "
+    "que su pago no hubiera empezado. Pulse F5 o F6 para terminarla.");
 const QString MensajeCobroPerdido = QStringLiteral(
-    "La %1 se estaba cobrando cuando el programa se cerró, y la impresora ni la tiene abierta ni "
+    "La %1 quedó sin terminar cuando el programa se cerró, y la impresora ni la tiene abierta ni "
     "la cerró: su importe de %2 no se sumó a los totales del día.");
+const QString CuandoSeCerro = QStringLiteral(" cuando el programa se cerró");
 const QString MensajeCobroDesconocido = QStringLiteral(
-    "La %1 se estaba cobrando cuando el programa se cerró, y la impresora no dice si la cerró: su "
-    "importe de %2 no se sumó a los totales del día. Revise el diario de la impresora.");
+    "La %1 quedó sin terminar%3, y la impresora no dice si la cerró: su importe de %2 no se sumó "
+    "a los totales del día. Revise el diario de la impresora.");
+const QString MensajeCobroEspera = QStringLiteral(
+    "La %1 quedó sin terminar cuando el programa se cerró, y la impresora no respondió al "
+    "arrancar: su cobro sigue anotado en \"Cobro.txt\" hasta que responda. Entonces pulse F5 o F6 "
+    "para terminarla.");
 const QString MensajeCobroSumado = QStringLiteral(
     "La %1 se había cobrado cuando el programa se cerró, y su importe de %2 no había llegado a "
     "\"Totales.txt\": se sumó ahora a los totales del día%3.");
+const QString MensajeCobroSinExplicar = QStringLiteral(
+    "La %1, de %2, se sumó a los totales del día %3, pero \"Totales.txt\" tiene para ese día %4, "
+    "que lo anotado en \"Cobro.txt\" no explica: no se sumó de nuevo. Revise el total de "
+    "documentos del día %3 en \"Totales.txt\"; el cobro sigue anotado en \"Cobro.txt\" hasta "
+    "entonces.");
+const QString MensajeCobroSinEscribir = QStringLiteral(
+    "Mientras \"Cobro.txt\" no se pueda escribir, F5 y F6 no imprimen nada.");
+const QString MensajeDescartado = QStringLiteral(
+    "La %1 ya no está en la impresora: la descartó sin cerrarla, y no se sumó a los totales del "
+    "día.");
 const QString MensajeImpresoraAbierta = QStringLiteral(
     "La impresora tiene un documento abierto. Termínelo con F5 o F6 antes de imprimir otra cosa.");
 const QString MensajePerdidaEnDocumento = QStringLiteral(
     "La impresora de %1 dejó de estar al alcance en medio de la %2: se apagó o se desconectó. No "
     "se sabe en qué estado quedó en la impresora; en cuanto vuelva, pulse F5 o F6 para terminarla. "
     "No se sumó nada a los totales del día.");
+
+// An amount as the cashier reads it: "%8.2n", without the padding.
+QString Importe(long double valor)
+{
+    return numero::n82(valor).trimmed();
+}
+
+QString Importe(qint64 centimos)
+{
+    return Importe(centimos / 100.0L);
+}
 
 }  // namespace
 
@@ -314,7 +342,7 @@ void TFMainFactura::OlvidarDocumento()
         if (Marca(r) != MarcaFila::Ninguna)
             MarcarFila(r, MarcaFila::Ninguna);
     DocumentoEnImpresora.Olvidar();
-    cobros_.Quitar(cobros_.Actual());
+    QuitarCobro(cobros_.Actual());
 }
 
 TDocumentoImpresora::Caso TFMainFactura::ResolverDocumento(const EstadoS2& impresora, bool conS1)
@@ -322,7 +350,7 @@ TDocumentoImpresora::Caso TFMainFactura::ResolverDocumento(const EstadoS2& impre
     using Caso = TDocumentoImpresora::Caso;
     TDocumentoImpresora& documento = DocumentoEnImpresora;
     Caso caso = documento.Decidir(impresora, VentaPresente());
-    if (caso == Caso::Consultar) {
+    if (caso == Caso::Consultar || caso == Caso::Desconocido) {
         if (!conS1) {
             documento.dejado = true;
             return Caso::Terminar;
@@ -330,8 +358,8 @@ TDocumentoImpresora::Caso TFMainFactura::ResolverDocumento(const EstadoS2& impre
         if (!LeerEstatus(QByteArrayLiteral("S1")))
             throw SinEstado(QByteArrayLiteral("S1"));
         const QString s1 = LeerRespuesta(QStringLiteral("S1.txt"));
-        AnotarS1(s1);
-        const std::optional<qint64> ultimo = UltimoS1(documento.clase);
+        contador_.Anotar(s1);
+        const std::optional<qint64> ultimo = contador_.Ultimo(documento.clase);
         if (!ultimo) {
             documento.dejado = true;
             throw Error(QStringLiteral("La %1 ya no está abierta en la impresora, y su respuesta a S1 "
@@ -345,7 +373,7 @@ TDocumentoImpresora::Caso TFMainFactura::ResolverDocumento(const EstadoS2& impre
     }
     if (caso == Caso::Perdido) {
         // The printer dropped it: its rows print again in the next document.
-        OlvidarDocumento();
+        DocumentoDescartado();
         caso = impresora.Abierto() ? Caso::Terminar : Caso::Nuevo;
     }
     if (caso == Caso::Terminar && !documento.Conocido())
@@ -399,6 +427,9 @@ void TFMainFactura::ImprimirDocumento(bool notaCredito)
         return;
     case Caso::Terminar:
         TerminarDocumentoDejado(impresora);
+        return;
+    case Caso::Desconocido:
+        DocumentoDesconocido();
         return;
     case Caso::Seguir:
         // The rows printed with F7 opened it: only the key of its own kind
@@ -510,7 +541,7 @@ QString TFMainFactura::FilasQueSiguen(bool factura) const
     return factura && ui->Items->RowCount() > 0 ? MensajeFilasSiguen : QString();
 }
 
-void TFMainFactura::DocumentoYaImpreso()
+void TFMainFactura::DocumentoYaImpreso(bool avisar)
 {
     TDocumentoImpresora& documento = DocumentoEnImpresora;
     const QString nombre = documento.Nombre();
@@ -520,34 +551,77 @@ void TFMainFactura::DocumentoYaImpreso()
     ui->ledFacturando->SetActive(false);
     CerrarFilasDelDocumento(documento.clase);
     documento.Olvidar();
-    SumarDocumento(importe);
-    Aplicacion::MostrarMensaje(MensajeYaImpreso.arg(nombre) + FilasQueSiguen(factura));
+    SumarDocumento(importe, nombre);
+    if (avisar)
+        Aplicacion::MostrarMensaje(MensajeYaImpreso.arg(nombre) + FilasQueSiguen(factura));
 }
 
-void TFMainFactura::SumarDocumento(long double importe)
+void TFMainFactura::DocumentoDesconocido()
+{
+    const TDocumentoImpresora& documento = DocumentoEnImpresora;
+    const qint64 importe = cobros_.Actual() != 0 ? cobros_.De(cobros_.Actual()).importe : documento.total;
+    QString aviso = MensajeCobroDesconocido.arg(documento.Nombre(), Importe(importe), QString())
+                    + QStringLiteral(" No se imprimió nada.");
+    // Its rows stay in the sale: printed again only once the journal says so.
+    if (VentaPresente())
+        aviso += QStringLiteral(" Sus filas siguen en la rejilla: si el diario la muestra cerrada, no las "
+                                "imprima de nuevo.");
+    ui->ledFacturando->SetActive(false);
+    OlvidarDocumento();
+    Aplicacion::MostrarMensaje(aviso);
+}
+
+void TFMainFactura::DocumentoDescartado()
+{
+    QString aviso = MensajeDescartado.arg(DocumentoEnImpresora.Nombre());
+    if (VentaPresente())
+        aviso += QStringLiteral(" Sus filas siguen en la venta y se imprimen de nuevo.");
+    OlvidarDocumento();
+    // Said before anything of the sale goes out again.
+    Aplicacion::MostrarMensaje(aviso);
+}
+
+void TFMainFactura::SumarDocumento(long double importe, const QString& nombre)
 {
     const QDate hoy = reloj::Hoy();
-    if (cobros_.Actual() != 0) {
+    const double monto = static_cast<double>(1.12L * importe);
+    const bool anotado = cobros_.Actual() != 0;
+    if (anotado) {
         // The record says first that the amount goes in, and what the day
-        // held before: whatever stops the program from here on, the next
-        // start finds the amount in "Totales.txt" or adds it, once.
-        const QString antes = MDtotales.Rechazo().isEmpty()
-                                  ? cobro::TextoAntes(MDtotales.Total1EnArchivo(hoy))
-                                  : cobro::AntesIlegible;
+        // held before and after: whatever stops the program from here on,
+        // the next start finds the amount in "Totales.txt" or adds it, once.
         try {
-            cobros_.Sumado(hoy, antes);
+            cobros_.Sumado(hoy, MDtotales, monto);
         } catch (const Error& e) {
             // Its record still says it was being paid: the next start asks
             // the printer, finds it closed and posts it. Nothing else may
             // take that record's place.
             cobros_.FijarActual(0);
-            throw Error(e.mensaje()
-                        + QStringLiteral(" El documento se cerró en la impresora, pero su importe no se "
-                                         "sumó todavía a los totales del día: se sumará la próxima vez "
-                                         "que arranque el programa con la impresora."));
+            throw Error(frases::Unir(
+                e.enEspanol(), QStringLiteral("La %1 se cerró en la impresora, pero su importe no se sumó "
+                                              "todavía a los totales del día: se sumará la próxima vez que "
+                                              "arranque el programa con la impresora.")
+                                   .arg(nombre)));
         }
     }
-    AcumularTotalEnFecha(hoy, QStringLiteral("Total1"), static_cast<double>(1.12L * importe));
+    MDtotales.Sumar(hoy, QStringLiteral("Total1"), monto);
+    if (anotado)
+        GuardarTotalesConCobros(QStringLiteral("El importe de %1 de la %2").arg(Importe(importe), nombre));
+    else
+        GuardarTotales();
+}
+
+void TFMainFactura::GuardarTotalesConCobros(const QString& queSeSumo)
+{
+    try {
+        GuardarTotales();
+    } catch (const Error& e) {
+        throw Error(frases::Unir(
+            e.enEspanol(), queSeSumo
+                               + QStringLiteral(" queda anotado en \"%1\" y se sumará a los totales del día la "
+                                                "próxima vez que se guarde \"%2\" o que arranque el programa.")
+                                     .arg(cobro::Archivo, ArchivoTotales)));
+    }
 }
 
 void TFMainFactura::AnotarCobro(qint64 importe)
@@ -561,35 +635,77 @@ void TFMainFactura::AnotarCobro(qint64 importe)
     cobros_.Cobrando(registro);
 }
 
-void TFMainFactura::ExigirCobroEscribible() const
+void TFMainFactura::ExigirCobroEscribible()
 {
+    if (cobros_.Bloqueado())
+        VolverACargarCobros();
     try {
         cobros_.Comprobar();
     } catch (const Error& e) {
-        throw Error(QStringLiteral("El cobro no se podría anotar en \"%1\" hasta que se sume a los totales "
-                                   "del día: %2 No se imprimió nada y la venta sigue en la rejilla.")
-                        .arg(cobro::Archivo, e.mensaje()));
+        throw Error(frases::Unir(QStringLiteral("El cobro no se podría anotar en \"%1\" hasta que se sume a los "
+                                                "totales del día: %2")
+                                     .arg(cobro::Archivo, e.enEspanol()),
+                                 QStringLiteral("No se imprimió nada y la venta sigue en la rejilla.")));
     }
+}
+
+void TFMainFactura::VolverACargarCobros()
+{
+    try {
+        cobros_.Cargar();
+    } catch (const Error& e) {
+        // Still there and unreadable: the check that follows says why. Moved
+        // aside now: said, and billing goes on.
+        if (!cobros_.Bloqueado())
+            Aplicacion::MostrarMensaje(e.mensaje());
+        return;
+    }
+    if (cobros_.Ids().isEmpty())
+        return;
+    // Settled as at a start: the summed ones against "Totales.txt" as it is
+    // now; a payment begun becomes the document left open, which this key
+    // then asks the printer about.
+    TTablaTotales archivo;
+    try {
+        archivo.Cargar(ArchivoTotales);
+    } catch (const Error&) {
+        // The lines before a bad one tell what they hold; a file that cannot
+        // be read at all tells nothing, and the records wait for one that can.
+    }
+    AsentarCobrosSumados(archivo);
+    AdoptarCobroPendiente();
+}
+
+void TFMainFactura::QuitarCobro(int id)
+{
+    try {
+        cobros_.Quitar(id);
+    } catch (const Error& e) {
+        throw Error(frases::Unir(e.enEspanol(), MensajeCobroSinEscribir));
+    }
+}
+
+void TFMainFactura::AdoptarCobro(int id)
+{
+    const cobro::Registro& registro = cobros_.De(id);
+    TDocumentoImpresora& documento = DocumentoEnImpresora;
+    documento.Olvidar();
+    documento.clase = registro.clase;
+    documento.numero = registro.numero;
+    documento.esperado = registro.esperado;
+    documento.total = registro.importe;
+    documento.dejado = true;
+    documento.cobrando = true;
+    cobros_.FijarActual(id);
 }
 
 void TFMainFactura::AdoptarCobroPendiente()
 {
     // The first payment begun is the document left open on the printer,
     // for F5 or F6 to finish; the others wait their turn.
-    for (int id : cobros_.Ids()) {
-        const cobro::Registro& registro = cobros_.De(id);
-        if (registro.Sumado())
-            continue;
-        TDocumentoImpresora& documento = DocumentoEnImpresora;
-        documento.Olvidar();
-        documento.clase = registro.clase;
-        documento.numero = registro.numero;
-        documento.esperado = registro.esperado;
-        documento.total = registro.importe;
-        documento.dejado = true;
-        cobros_.FijarActual(id);
-        return;
-    }
+    const QList<int> comenzados = cobros_.Comenzados();
+    if (!comenzados.isEmpty())
+        AdoptarCobro(comenzados.first());
 }
 
 void TFMainFactura::CargarCobroPendiente()
@@ -598,101 +714,84 @@ void TFMainFactura::CargarCobroPendiente()
     AdoptarCobroPendiente();
 }
 
-void TFMainFactura::AsentarCobrosSumados()
+void TFMainFactura::AsentarCobrosSumados(const TTablaTotales& archivo)
 {
-    // A table that could not be read is never saved over its file: they
-    // wait for a start that reads it.
-    if (!MDtotales.Rechazo().isEmpty())
-        return;
-    // Each is told apart by the file as this start read it, before any save
-    // of this run changes it: that save holds only what this run added.
-    QList<int> enArchivo;
-    QStringList avisos;
-    for (int id : cobros_.Ids()) {
-        const cobro::Registro registro = cobros_.De(id);
-        if (!registro.Sumado())
-            continue;
-        if (cobro::EnTotales(registro, MDtotales.Total1EnArchivo(registro.fecha))) {
-            enArchivo.append(id);
-            continue;
-        }
-        // Into the day it was summed to, as it would have gone then.
-        cobros_.EnTabla(id);
-        SumarEnTabla(registro.fecha, QStringLiteral("Total1"),
-                     static_cast<double>(1.12L * registro.importe / 100.0L));
-        TDocumentoImpresora documento;
-        documento.clase = registro.clase;
-        documento.numero = registro.NumeroCierre();
-        const QString dia = registro.fecha == reloj::Hoy()
-                                ? QString()
-                                : QStringLiteral(" %1").arg(TTablaTotales::TextoFecha(registro.fecha));
-        avisos.append(MensajeCobroSumado.arg(documento.Nombre(),
-                                             numero::n82(registro.importe / 100.0L).trimmed(), dia));
+    QList<cobro::Pendientes::Asiento> asientos;
+    try {
+        asientos = cobros_.AsentarSumados(archivo, MDtotales);
+    } catch (const Error& e) {
+        throw Error(frases::Unir(frases::Unir(e.enEspanol(), QStringLiteral("Ningún cobro anotado se sumó a los "
+                                                                            "totales del día ni se quitó: se "
+                                                                            "revisan de nuevo al próximo "
+                                                                            "arranque.")),
+                                 MensajeCobroSinEscribir));
     }
-    for (int id : enArchivo)
-        cobros_.Quitar(id);
-    if (avisos.isEmpty())
-        return;
-    GuardarTotales();
+    QStringList avisos;
+    QStringList sumados;
+    for (const cobro::Pendientes::Asiento& a : asientos) {
+        const cobro::Registro& r = a.registro;
+        const QString dia = TTablaTotales::TextoFecha(r.fecha);
+        switch (a.estado) {
+        case cobro::EnArchivo::Dentro:
+            break;
+        case cobro::EnArchivo::Fuera:
+            sumados.append(QStringLiteral("la %1").arg(cobro::Nombre(r)));
+            avisos.append(MensajeCobroSumado.arg(cobro::Nombre(r), Importe(r.importe),
+                                                 r.fecha == reloj::Hoy() ? QString() : u' ' + dia));
+            break;
+        case cobro::EnArchivo::SinExplicar: {
+            const std::optional<double> total = archivo.Total1DelDia(r.fecha);
+            const QString tiene = total ? QStringLiteral("un total de documentos de %1")
+                                              .arg(numero::n82(*total).trimmed())
+                                        : QStringLiteral("ningún total");
+            avisos.append(MensajeCobroSinExplicar.arg(cobro::Nombre(r), Importe(r.importe), dia, tiene));
+            break;
+        }
+        }
+    }
     for (const QString& aviso : avisos)
         Aplicacion::MostrarMensaje(aviso);
+    if (!sumados.isEmpty())
+        GuardarTotalesConCobros(QStringLiteral("El importe de %1").arg(sumados.join(QStringLiteral(", "))));
 }
 
 void TFMainFactura::AsentarCobroPendiente()
 {
-    TDocumentoImpresora& documento = DocumentoEnImpresora;
+    const QList<int> comenzados = cobros_.Comenzados();
     // Only the start-up's own answers settle a payment begun; without them,
     // F5 or F6 asks the printer as for any document left open.
-    while (cobros_.Actual() != 0 && documento.Conocido() && RespuestasAlDia()) {
-        const cobro::Registro registro = cobros_.De(cobros_.Actual());
-        const QString nombre = documento.Nombre();
-        const QString importe = numero::n82(registro.importe / 100.0L).trimmed();
-        switch (cobro::Decidir(registro, ultimoS2_, UltimoS1(registro.clase))) {
+    if (!RespuestasAlDia()) {
+        for (int id : comenzados)
+            Aplicacion::MostrarMensaje(MensajeCobroEspera.arg(cobro::Nombre(cobros_.De(id))));
+        return;
+    }
+    for (const auto& [id, desenlace] : cobros_.DecidirComenzados(ultimoS2_, contador_)) {
+        AdoptarCobro(id);
+        const cobro::Registro registro = cobros_.De(id);
+        const QString nombre = DocumentoEnImpresora.Nombre();
+        // A document of amount 0 changes no total: nothing to tell of it.
+        const bool avisar = registro.importe != 0;
+        switch (desenlace) {
         case cobro::Desenlace::Abierto:
             Aplicacion::MostrarMensaje(MensajeCobroAbierto.arg(nombre));
             return;
         case cobro::Desenlace::Cerrado:
-            DocumentoYaImpreso();
+            DocumentoYaImpreso(avisar);
             break;
         case cobro::Desenlace::Perdido:
             OlvidarDocumento();
-            Aplicacion::MostrarMensaje(MensajeCobroPerdido.arg(nombre, importe));
+            if (avisar)
+                Aplicacion::MostrarMensaje(MensajeCobroPerdido.arg(nombre, Importe(registro.importe)));
             break;
         case cobro::Desenlace::Desconocido:
             OlvidarDocumento();
-            Aplicacion::MostrarMensaje(MensajeCobroDesconocido.arg(nombre, importe));
+            if (avisar)
+                Aplicacion::MostrarMensaje(MensajeCobroDesconocido.arg(nombre, Importe(registro.importe),
+                                                                       CuandoSeCerro));
             break;
         }
-        AdoptarCobroPendiente();
     }
-}
-
-// --- the printer's count of its documents ---
-
-std::optional<qint64>& TFMainFactura::UltimoS1(ClaseDocumento clase)
-{
-    return clase == ClaseDocumento::NotaCredito ? ultimaNotaS1_ : ultimaFacturaS1_;
-}
-
-void TFMainFactura::AnotarS1(const QString& respuesta)
-{
-    ultimaFacturaS1_ = UltimoNumeroS1(respuesta, ClaseDocumento::Factura);
-    ultimaNotaS1_ = UltimoNumeroS1(respuesta, ClaseDocumento::NotaCredito);
-}
-
-qint64 TFMainFactura::NumeroSiguiente(ClaseDocumento clase)
-{
-    const std::optional<qint64>& ultimo = UltimoS1(clase);
-    return ultimo ? *ultimo + 1 : 0;
-}
-
-void TFMainFactura::ContarCierre(ClaseDocumento clase, qint64 numero)
-{
-    std::optional<qint64>& ultimo = UltimoS1(clase);
-    if (numero > 0)
-        ultimo = std::max(ultimo.value_or(0), numero);
-    else if (ultimo)
-        ++*ultimo;
+    AdoptarCobroPendiente();
 }
 
 // --- notes for the cashier ---
@@ -742,17 +841,19 @@ void TFMainFactura::Cobrar(const long double* importe)
 {
     const long double apertura = LeerTotalMostrado();
     const long double aSumar = importe ? *importe : apertura;
-    const TDocumentoImpresora& documento = DocumentoEnImpresora;
+    TDocumentoImpresora& documento = DocumentoEnImpresora;
     // Written before the payment that may close the document: a program that
     // stops between that payment and the posting finds it at its next start.
+    // A document key that opened nothing on the printer has nothing to pay.
     if (documento.Conocido()) {
         try {
             AnotarCobro(static_cast<qint64>(std::llround(aSumar * 100)));
         } catch (const Error& e) {
-            throw Error(e.mensaje() + QStringLiteral(" No se envió el pago: pulse F5 o F6 para "
-                                                     "terminar la %1 cuando se pueda escribir.")
-                                          .arg(documento.Nombre()));
+            throw Error(frases::Unir(e.enEspanol(), QStringLiteral("No se envió el pago: pulse F5 o F6 para "
+                                                                   "terminar la %1 cuando se pueda escribir.")
+                                                        .arg(documento.Nombre())));
         }
+        documento.cobrando = true;
     }
     for (int pasada = 1;; ++pasada) {
         Subtotal();
@@ -776,10 +877,11 @@ void TFMainFactura::Cobrar(const long double* importe)
     ui->ledFacturando->SetActive(false);
     // The document is closed: its rows leave the sale before the posting, so
     // that a posting that fails can never bill them a second time.
+    const QString nombre = documento.Conocido() ? documento.Nombre() : NombreDocumento(ClaseEnCurso());
     CerrarFilasDelDocumento(documento.clase);
-    ContarCierre(ClaseEnCurso(), documento.NumeroCierre());
-    DocumentoEnImpresora.Olvidar();
-    SumarDocumento(aSumar);
+    contador_.Cerrado(documento);
+    documento.Olvidar();
+    SumarDocumento(aSumar, nombre);
 }
 
 // --- kitchen ticket ---

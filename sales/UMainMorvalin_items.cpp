@@ -130,7 +130,7 @@ void TFMainFactura::ImprimirLinea(const LineaEntrada& linea,
     // counts the printer's documents.
     auto abrir = [&, abre = !documento.Conocido()] {
         if (abre)
-            documento.esperado = NumeroSiguiente(linea.Clase());
+            documento.esperado = contador_.Siguiente(linea.Clase());
     };
     switch (EnviarLinea(linea)) {
     case ResultadoLinea::Aceptada:
@@ -197,8 +197,12 @@ void TFMainFactura::precioClick()
         if (HayQuePreguntar())
             ConsultarAntesDeImprimir();
         // A line that opens a document opens one that can be paid and posted.
-        if (!DocumentoEnImpresora.Conocido())
+        // A record found there now may leave a document open: F5 or F6
+        // finishes it first.
+        if (!DocumentoEnImpresora.Conocido()) {
             ExigirCobroEscribible();
+            ExigirSinDocumento(false);
+        }
     } catch (...) {
         ui->edlisto->SetActive(false);
         throw;

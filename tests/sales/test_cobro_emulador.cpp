@@ -87,11 +87,17 @@ TEST_F(CobroEnEmulador, PostingsThatCannotBeSavedKeepTheirRecords)
         VenderDosProductos();
         ResponderCliente();
         QTest::keyClick(ui->Items, Qt::Key_F5);
-        Mensajes({QStringLiteral("Cannot write file \"Totales.txt\". It is a directory")});
+        Mensajes({QStringLiteral("No se puede escribir el archivo \"Totales.txt\": es una carpeta, no un "
+                                 "archivo normal. El importe de 25,00 de la factura 0000000%1 queda anotado en "
+                                 "\"Cobro.txt\" y se sumará a los totales del día la próxima vez que se guarde "
+                                 "\"Totales.txt\" o que arranque el programa.")
+                      .arg(i + 1)});
         EXPECT_EQ(ui->Items->RowCount(), 0) << "the invoice was printed and paid";
     }
     const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    EXPECT_EQ(kit::Leer(Cobro()), ("1\t1\t2500\t1\t" + hoy + "\t-\t\r\n1\t2\t2500\t2\t" + hoy + "\t-\t\r\n").toLatin1());
+    // Each summed on what the table held: the second on the first.
+    EXPECT_EQ(kit::Leer(Cobro()),
+              ("1\t1\t2500\t1\t" + hoy + "\t-\t28\t\r\n1\t2\t2500\t2\t" + hoy + "\t28\t56\t\r\n").toLatin1());
 
     ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("Totales.txt")));
     Reiniciar(false);
@@ -120,9 +126,9 @@ TEST_F(CobroEnEmulador, NothingIsOpenedThatCouldNotBePaid)
         EXPECT_TRUE(cerrador.abiertos.isEmpty()) << "no customer form";
     }
     const QString porQue = QStringLiteral(
-        "El cobro no se podría anotar en \"Cobro.txt\" hasta que se sume a los totales del día: Cannot "
-        "write file \"Cobro.txt\". It is a directory, not a regular file. No se imprimió nada y la venta "
-        "sigue en la rejilla.");
+        "El cobro no se podría anotar en \"Cobro.txt\" hasta que se sume a los totales del día: No se "
+        "puede escribir el archivo \"Cobro.txt\": es una carpeta, no un archivo normal. No se imprimió "
+        "nada y la venta sigue en la rejilla.");
     Mensajes({porQue});
     ImprimirConF7(QStringLiteral("3"), QStringLiteral("1"));
     Mensajes({porQue});

@@ -28,10 +28,11 @@ EstadoS2 Abierto(ClaseDocumento clase, qint64 numero, int lineas = 1)
 }
 
 // An answer that carries only subtotal, tax, total and condition.
-EstadoS2 SinCampos()
+EstadoS2 SinCampos(qint64 subtotal = 0)
 {
     EstadoS2 e;
     e.muestraDocumento = false;
+    e.subtotal = subtotal;
     return e;
 }
 
@@ -42,6 +43,22 @@ TDocumentoImpresora Conocido(ClaseDocumento clase, qint64 numero, bool dejado = 
     d.numero = numero;
     d.dejado = dejado;
     d.lineas = 1;
+    return d;
+}
+
+// Left open with the number it will close as, as the till counted it.
+TDocumentoImpresora Contado(ClaseDocumento clase, qint64 esperado)
+{
+    TDocumentoImpresora d = Conocido(clase, 0, true);
+    d.esperado = esperado;
+    return d;
+}
+
+// Left open once its record was written: a payment may have closed it.
+TDocumentoImpresora Cobrando(ClaseDocumento clase)
+{
+    TDocumentoImpresora d = Conocido(clase, 0, true);
+    d.cobrando = true;
     return d;
 }
 
@@ -147,8 +164,16 @@ TEST(TDocumentoImpresora, DecidesFromWhatThePrinterShows)
         // Without the document fields only the till's own marks tell.
         {"no fields, nothing known", {}, SinCampos(), true, Caso::Nuevo},
         {"no fields, ours from F7", Conocido(Nota, 0), SinCampos(), true, Caso::Seguir},
-        {"no fields, ours left open", Conocido(Nota, 0, true), SinCampos(), true, Caso::Terminar},
-        {"no fields, ours without its sale", Conocido(Nota, 0), SinCampos(), false, Caso::Terminar},
+        {"no fields, ours left open", Conocido(Nota, 0, true), SinCampos(2500), true, Caso::Terminar},
+        {"no fields, ours without its sale", Conocido(Nota, 0), SinCampos(2500), false, Caso::Terminar},
+        // Showing nothing: closed or dropped. The count tells, when there is
+        // one; without it, only a document whose payment never began cannot
+        // have been closed.
+        {"no fields, nothing shown, counted", Contado(Nota, 4), SinCampos(), true, Caso::Consultar},
+        {"no fields, nothing shown, never paid", Conocido(Nota, 0, true), SinCampos(), true,
+         Caso::Perdido},
+        {"no fields, nothing shown, its payment begun", Cobrando(Nota), SinCampos(), true,
+         Caso::Desconocido},
     };
     for (const Fila& f : filas)
         EXPECT_EQ(f.conocido.Decidir(f.impresora, f.ventaPresente), f.caso) << f.nombre;

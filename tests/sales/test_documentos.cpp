@@ -1077,16 +1077,17 @@ TEST_F(Documentos, APaymentRecordIsSettledFromTheAmountsAndTheCountOfS1)
                         "totales del día y no se imprimió nada."),
          false, 1.12 * 15},
         {"open", "1\t0\t1500\t4\t\r\n", 3, 1500, false,
-         QStringLiteral("La factura 00000004 se estaba cobrando cuando el programa se cerró y sigue "
-                        "abierta en la impresora: pulse F5 o F6 para terminarla."),
+         QStringLiteral("La factura 00000004 quedó sin terminar cuando el programa se cerró y sigue "
+                        "abierta en la impresora; puede que su pago no hubiera empezado. Pulse F5 o F6 "
+                        "para terminarla."),
          true, 0},
         {"neither", "1\t0\t1500\t4\t\r\n", 3, 0, false,
-         QStringLiteral("La factura 00000004 se estaba cobrando cuando el programa se cerró, y la "
+         QStringLiteral("La factura 00000004 quedó sin terminar cuando el programa se cerró, y la "
                         "impresora ni la tiene abierta ni la cerró: su importe de 15,00 no se sumó a los "
                         "totales del día."),
          false, 0},
         {"a credit note without its count", "2\t0\t1500\t2\t\r\n", 3, 0, true,
-         QStringLiteral("La nota de crédito 00000002 se estaba cobrando cuando el programa se cerró, y la "
+         QStringLiteral("La nota de crédito 00000002 quedó sin terminar cuando el programa se cerró, y la "
                         "impresora no dice si la cerró: su importe de 15,00 no se sumó a los totales del "
                         "día. Revise el diario de la impresora."),
          false, 0},

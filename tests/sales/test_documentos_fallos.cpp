@@ -397,8 +397,9 @@ TEST_P(DocumentosConFallosPorCampos, APaymentCutShortByARestartIsPostedOnce)
     // Four customer lines, S2, Cafe, S2, Torta, S2, "3", the payment, S2, ...
     const Caso casos[] = {
         {"before the payment reaches the printer", 10,
-         QStringLiteral("La factura %1 se estaba cobrando cuando el programa se cerró y sigue "
-                        "abierta en la impresora: pulse F5 o F6 para terminarla."),
+         QStringLiteral("La factura %1 quedó sin terminar cuando el programa se cerró y sigue abierta "
+                        "en la impresora; puede que su pago no hubiera empezado. Pulse F5 o F6 para "
+                        "terminarla."),
          true},
         {"after the closing payment", 11, QStringLiteral("La factura %1 ") + YaImpresa, false},
         {"after the status request that followed it", 12, QStringLiteral("La factura %1 ") + YaImpresa,
@@ -463,18 +464,18 @@ TEST_F(DocumentosConFallos, AStartUpTellsWhatItMakesOfAPaymentRecord)
     };
     const Caso casos[] = {
         {"1\t7\t1000\t\r\n",
-         QStringLiteral("La factura 00000007 se estaba cobrando cuando el programa se cerró, y la "
+         QStringLiteral("La factura 00000007 quedó sin terminar cuando el programa se cerró, y la "
                         "impresora ni la tiene abierta ni la cerró: su importe de 10,00 no se sumó a "
                         "los totales del día."),
          {}},
-        {"2\t1\t1000\t\r\n", QStringLiteral("La nota de crédito 00000001 se estaba cobrando"), {}},
+        {"2\t1\t1000\t\r\n", QStringLiteral("La nota de crédito 00000001 quedó sin terminar"), {}},
         {"3\t1\t1000\t\r\n",
-         QStringLiteral("El archivo \"Cobro.txt\" no se puede leer: «3» no es la clase de un documento "
+         QStringLiteral("El archivo \"Cobro.txt\" no se puede leer (línea 1): «3» no es la clase de un documento "
                         "(1 o 2). Se guardó aparte, tal como estaba, en \"Cobro.ilegible-1.txt\" para que "
                         "se revise: si anotaba un cobro, su importe no se sumó a los totales del día."),
          QStringLiteral("Cobro.ilegible-1.txt")},
         {"1\t1\t\t\r\n",
-         QStringLiteral("El archivo \"Cobro.txt\" no se puede leer: «» no es un importe en céntimos. Se "
+         QStringLiteral("El archivo \"Cobro.txt\" no se puede leer (línea 1): «» no es un importe en céntimos. Se "
                         "guardó aparte, tal como estaba, en \"Cobro.ilegible-2.txt\""),
          QStringLiteral("Cobro.ilegible-2.txt")},
     };
@@ -609,7 +610,15 @@ TEST_P(DocumentosConArchivoMalo, TheErrorIsToldAndTheSaleIsBilledAndPosted)
     // The invoice F7 opened has no customer data.
     ASSERT_EQ(kit::MensajesCapturados().size(), c.totalesGuardados ? 1 : 2);
     if (!c.totalesGuardados) {
-        EXPECT_TRUE(kit::MensajesCapturados()[1].contains(QStringLiteral("\"Totales.txt\" was not written")));
+        // In the cashier's words: the amount waits in its record.
+        EXPECT_TRUE(kit::MensajesCapturados()[1].startsWith(QStringLiteral("No se escribió \"Totales.txt\": no se pudo "
+                                                                           "leer al arrancar")))
+            << kit::MensajesCapturados()[1].toStdString();
+        EXPECT_TRUE(kit::MensajesCapturados()[1].endsWith(
+            QStringLiteral("El importe de 14,00 de la factura 00000001 queda anotado en \"Cobro.txt\" y se sumará a "
+                           "los totales del día la próxima vez que se guarde \"Totales.txt\" o que arranque el "
+                           "programa.")))
+            << kit::MensajesCapturados()[1].toStdString();
         return;
     }
     const QByteArray hoy = texto::aAnsi(TTablaTotales::TextoFecha(QDate::currentDate()));
