@@ -350,11 +350,12 @@ TDocumentoImpresora::Caso TFMainFactura::ResolverDocumento(const EstadoS2& impre
     using Caso = TDocumentoImpresora::Caso;
     TDocumentoImpresora& documento = DocumentoEnImpresora;
     Caso caso = documento.Decidir(impresora, VentaPresente());
-    if (caso == Caso::Consultar || caso == Caso::Desconocido) {
-        if (!conS1) {
-            documento.dejado = true;
-            return Caso::Terminar;
-        }
+    // Only F5 and F6 settle a document the printer may have closed.
+    if ((caso == Caso::Consultar || caso == Caso::Desconocido) && !conS1) {
+        documento.dejado = true;
+        return Caso::Terminar;
+    }
+    if (caso == Caso::Consultar) {
         if (!LeerEstatus(QByteArrayLiteral("S1")))
             throw SinEstado(QByteArrayLiteral("S1"));
         const QString s1 = LeerRespuesta(QStringLiteral("S1.txt"));

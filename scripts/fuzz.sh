@@ -20,7 +20,7 @@ bash scripts/setup.sh
 SEGUNDOS=${FUZZ_SECONDS:-20}
 PARALELOS=${FUZZ_JOBS:-2}
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
-OBJETIVOS=${FUZZ_TARGETS:-"fuzz_texto fuzz_totales fuzz_catalogo fuzz_trama fuzz_respuesta fuzz_motor"}
+OBJETIVOS=${FUZZ_TARGETS:-"fuzz_texto fuzz_totales fuzz_catalogo fuzz_cobro fuzz_trama fuzz_respuesta fuzz_motor"}
 
 cmake -S fuzz -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
