@@ -1,5 +1,7 @@
 // What the cashier waits for after "Seguir" on a 20-row invoice: the real
-// main window, started as the program starts, prints through the real
+// main window, built as the program builds it (offscreen, Qt's own event
+// dispatcher, the click simulated: docs/benchmarks.md says how far that
+// reads from the program on a display), prints through the real
 // libfpctrl to the emulator, a process of its own on a line paced at 9600
 // baud. The time runs from the click on "Seguir" until the window is at rest:
 // the F5 handler has returned and its event loop has nothing left to do. It

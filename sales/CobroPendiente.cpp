@@ -354,7 +354,8 @@ QString Pendientes::Apartar(const QString& porQue)
         try {
             const QString aparte = texto::apartarArchivo(ruta_, QStringLiteral("ilegible"));
             return QStringLiteral("Se guardó aparte, tal como estaba, en \"%1\" para que se revise: si "
-                                  "anotaba un cobro, su importe no se sumó a los totales del día.")
+                                  "anotaba un cobro, su importe no se sumó a los totales del día. Se "
+                                  "puede seguir facturando.")
                 .arg(aparte);
         } catch (const Error& e) {
             motivo = QStringLiteral("No se pudo guardar aparte: %1").arg(e.enEspanol());

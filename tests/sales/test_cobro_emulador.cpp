@@ -6,6 +6,7 @@
 
 #include "DocumentosConFallos.h"
 
+#include "NumeroTexto.h"
 #include "TablaTotales.h"
 #include "TextoArchivo.h"
 
@@ -158,10 +159,16 @@ TEST_F(CobroEnEmulador, PostingsThatCannotBeSavedKeepTheirRecords)
 constexpr int AntesDeGuardarTotales = 7;
 constexpr int TrasRenombrarTotales = 9;
 
+// Under either decimal separator, as "Totales.txt" is written under it.
+class CobroEnLocalidad : public CobroEnEmulador, public ::testing::WithParamInterface<const char*> {
+protected:
+    QLocale Localidad() const override { return QLocale(QString::fromLatin1(GetParam())); }
+};
+
 // Whether "Totales.txt" holds a summed amount is read from the day's total
 // over every line of the day, whatever the file went through between a stop
 // and the next start: each case is an F5 stopped at a step, then a start.
-TEST_F(CobroEnEmulador, AStartFindsThePostingInTotalesOverEveryLineOfTheDay)
+TEST_P(CobroEnLocalidad, AStartFindsThePostingInTotalesOverEveryLineOfTheDay)
 {
     const QString hoy = TTablaTotales::TextoFecha(QDate::currentDate());
     const QString revisar = QStringLiteral(
@@ -185,7 +192,7 @@ TEST_F(CobroEnEmulador, AStartFindsThePostingInTotalesOverEveryLineOfTheDay)
          {}, 28.0, QStringLiteral("se sumó ahora")},
         {"the file edited between the stop and the start", {10}, AntesDeGuardarTotales,
          QList<double>{99}, 99.0,
-         revisar.arg(hoy, QStringLiteral("un total de documentos de 99,00"))},
+         revisar.arg(hoy, QStringLiteral("un total de documentos de ") + numero::n82(99).trimmed())},
         {"the file removed between the stop and the start", {10}, AntesDeGuardarTotales,
          QList<double>{}, std::nullopt, revisar.arg(hoy, QStringLiteral("ningún total"))},
     };
@@ -212,6 +219,8 @@ TEST_F(CobroEnEmulador, AStartFindsThePostingInTotalesOverEveryLineOfTheDay)
         EXPECT_NEAR(TotalDeHoy().value_or(0), c.total.value_or(0), 1e-9) << "never twice";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Localidades, CobroEnLocalidad, ::testing::Values("es_VE", "en_US"));
 
 // A save of "Totales.txt" whose folder could not be flushed: the file may
 // hold it or not after a power cut. The next invoice is stopped before its
@@ -292,6 +301,27 @@ TEST_F(CobroEnEmulador, ARecordThatBlockedBillingIsLookedAtAgain)
         EXPECT_FALSE(QFile::exists(Cobro()));
         EXPECT_EQ(ui->Items->RowCount(), 0);
     }
+}
+
+// A start that cannot rewrite the record says what that means for billing,
+// changes nothing, and the next start settles it.
+TEST_F(CobroEnEmulador, AStartThatCannotRewriteTheRecordSaysWhatThatMeans)
+{
+    TotalesDeHoy({11.2});
+    const QByteArray hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    const QByteArray registro = "1\t9\t1000\t9\t" + hoy + "\t-\t11.2\t\r\n";
+    kit::Escribir(Cobro(), registro);
+    texto::VigilarDisco([](texto::PasoDisco paso, const QString&) { return paso != texto::PasoDisco::Borrar; });
+    Reiniciar(false);
+    texto::VigilarDisco({});
+    Mensajes({QStringLiteral("No se puede borrar el archivo \"Cobro.txt\": error de entrada/salida. Ningún "
+                             "cobro anotado se sumó a los totales del día ni se quitó: se revisan de nuevo al "
+                             "próximo arranque. Mientras \"Cobro.txt\" no se pueda escribir, F5 y F6 no "
+                             "imprimen nada.")});
+    EXPECT_EQ(kit::Leer(Cobro()), registro);
+    Reiniciar();
+    EXPECT_FALSE(QFile::exists(Cobro()));
+    EXPECT_NEAR(TotalDeHoy().value_or(0), 11.2, 1e-9);
 }
 
 // A payment record that could not be written: F5 and F7 print nothing and

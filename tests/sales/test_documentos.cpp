@@ -1055,6 +1055,41 @@ TEST_F(Documentos, TheRecordAndThePostingReachTheDiskInOrder)
     EXPECT_DOUBLE_EQ(Hoy()->Total1, 1.12 * 28);
 }
 
+// The printer dropped the invoice F7 opened (switched off with it open, say):
+// F5 says so before anything of the sale goes out again, then prints the
+// sale as a new invoice.
+TEST_F(Documentos, AnInvoiceThePrinterDroppedIsToldBeforeTheSaleIsPrintedAgain)
+{
+    MostrarVentana();
+    Entrada(QStringLiteral("Cafe"), QStringLiteral("1"), QStringLiteral("12,50"));
+    // The line is taken; its status request goes unanswered.
+    impresora_.estadosSinRespuesta = true;
+    QTest::keyClick(ui->edCantidad, Qt::Key_F7);
+    impresora_.estadosSinRespuesta = false;
+    ASSERT_EQ(ui->Items->RowCount(), 1);
+    kit::LimpiarMensajes();
+    impresora_.clase = 0;
+    impresora_.lineas = 0;
+    impresora_.debido = 0;
+
+    QStringList dichoAlReimprimir;
+    impresora_.alEnviar = [&](const QByteArray& c) {
+        if (c.startsWith("i01"))
+            dichoAlReimprimir = kit::MensajesCapturados();
+    };
+    ResponderCliente();
+    QTest::keyClick(ui->Items, Qt::Key_F5);
+    impresora_.alEnviar = nullptr;
+    const QString dicho = QStringLiteral("La factura 00000001 ya no está en la impresora: la descartó sin cerrarla, "
+                                         "y no se sumó a los totales del día. Sus filas siguen en la venta y se "
+                                         "imprimen de nuevo.");
+    EXPECT_EQ(dichoAlReimprimir, QStringList{dicho});
+    EXPECT_EQ(kit::MensajesCapturados(), QStringList{dicho});
+    EXPECT_EQ(Enviados().count(comandos::lineaVenta("Cafe", "A", 12.5, 1)), 2) << "F7's, then the new invoice's";
+    EXPECT_EQ(impresora_.ultima[1], 1);
+    EXPECT_EQ(ui->Items->RowCount(), 0);
+}
+
 // A payment record left by a stopped program, settled from a printer whose
 // "S2" carries the amounts alone: its "S1" count of invoices tells whether
 // the invoice closed, the amounts whether a document is still open. A credit

@@ -478,13 +478,17 @@ TEST_F(DocumentosConFallos, AStartUpTellsWhatItMakesOfAPaymentRecord)
          QStringLiteral("El archivo \"Cobro.txt\" no se puede leer (línea 1): «» no es un importe en céntimos. Se "
                         "guardó aparte, tal como estaba, en \"Cobro.ilegible-2.txt\""),
          QStringLiteral("Cobro.ilegible-2.txt")},
+        // A document of amount 0 changes no total: settled without a word.
+        {"1\t7\t0\t\r\n", {}, {}},
+        {"1\t7\t0\t7\t" + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + "\t-\t0\t\r\n",
+         {}, {}},
     };
     int facturas = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.registro.constData());
         kit::Escribir(Ruta(QStringLiteral("Cobro.txt")), c.registro);
         Reiniciar(false);
-        Mensajes({c.mensaje});
+        Mensajes(c.mensaje.isEmpty() ? QStringList() : QStringList{c.mensaje});
         EXPECT_FALSE(QFile::exists(Ruta(QStringLiteral("Cobro.txt"))));
         if (!c.aparte.isEmpty())
             EXPECT_EQ(kit::Leer(Ruta(c.aparte)), c.registro);
@@ -520,6 +524,27 @@ protected:
         qunsetenv("FPCTRL_PORTS");
     }
 };
+
+// A start that cannot reach the printer settles what needs no printer (an
+// amount summed before the stop) and says which payments wait for it.
+TEST_F(SinImpresora, AStartWithoutPrinterSaysWhichPaymentsWaitForIt)
+{
+    const QByteArray hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    kit::Escribir(Ruta(QStringLiteral("Cobro.txt")),
+                  "1\t0\t1500\t4\t\r\n1\t3\t1000\t3\t" + hoy + "\t-\t11.2\t\r\n");
+    TFMainFactura* w = Ventana();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const QStringList m = kit::MensajesCapturados();
+    ASSERT_EQ(m.size(), 3) << m.join('\n').toStdString();
+    EXPECT_TRUE(m[0].startsWith(QStringLiteral("La factura 00000003 se había cobrado"))) << m[0].toStdString();
+    EXPECT_TRUE(m[1].contains(QStringLiteral("S2.txt"))) << m[1].toStdString();
+    EXPECT_EQ(m[2], QStringLiteral("La factura 00000004 quedó sin terminar cuando el programa se cerró, y la "
+                                   "impresora no respondió al arrancar: su cobro sigue anotado en \"Cobro.txt\" "
+                                   "hasta que responda. Entonces pulse F5 o F6 para terminarla."));
+    EXPECT_EQ(kit::Leer(Ruta(QStringLiteral("Cobro.txt"))), "1\t0\t1500\t4\t\r\n");
+    EXPECT_TRUE(w->DocumentoEnImpresora.Conocido()) << "left open, for F5 or F6";
+}
 
 TEST_F(SinImpresora, EveryPrintingKeySaysNoPrinterPortIsOpen)
 {
