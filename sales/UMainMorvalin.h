@@ -277,8 +277,8 @@ private:
     void AsentarCobrosSumados(const TTablaTotales& archivo);
     void AsentarCobroPendiente();
     // "Totales.txt" saved after payments were posted; a save that fails says
-    // that their records keep them (`queSeSumo`: what was posted).
-    void GuardarTotalesConCobros(const QString& queSeSumo);
+    // that their records keep them (`importes`: "25,00 de la factura ...").
+    void GuardarTotalesConCobros(const QStringList& importes);
     // F5, F6 and an F7 line that opens a document open nothing on the
     // printer that could not be paid: the record must be writable. A record
     // that blocked them is looked at again first.

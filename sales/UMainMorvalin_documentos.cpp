@@ -607,21 +607,25 @@ void TFMainFactura::SumarDocumento(long double importe, const QString& nombre)
     }
     MDtotales.Sumar(hoy, QStringLiteral("Total1"), monto);
     if (anotado)
-        GuardarTotalesConCobros(QStringLiteral("El importe de %1 de la %2").arg(Importe(importe), nombre));
+        GuardarTotalesConCobros({QStringLiteral("%1 de la %2").arg(Importe(importe), nombre)});
     else
         GuardarTotales();
 }
 
-void TFMainFactura::GuardarTotalesConCobros(const QString& queSeSumo)
+void TFMainFactura::GuardarTotalesConCobros(const QStringList& importes)
 {
     try {
         GuardarTotales();
     } catch (const Error& e) {
-        throw Error(frases::Unir(
-            e.enEspanol(), queSeSumo
-                               + QStringLiteral(" queda anotado en \"%1\" y se sumará a los totales del día la "
-                                                "próxima vez que se guarde \"%2\" o que arranque el programa.")
-                                     .arg(cobro::Archivo, ArchivoTotales)));
+        const QString cuales = importes.join(QStringLiteral(", "));
+        const QString quedan =
+            importes.size() == 1
+                ? QStringLiteral("El importe de %1 queda anotado en \"%2\" y se sumará").arg(cuales, cobro::Archivo)
+                : QStringLiteral("Los importes de %1 quedan anotados en \"%2\" y se sumarán").arg(cuales, cobro::Archivo);
+        throw Error(frases::Unir(e.enEspanol(),
+                                 quedan + QStringLiteral(" a los totales del día la próxima vez que se guarde "
+                                                         "\"%1\" o que arranque el programa.")
+                                              .arg(ArchivoTotales)));
     }
 }
 
@@ -736,7 +740,7 @@ void TFMainFactura::AsentarCobrosSumados(const TTablaTotales& archivo)
         case cobro::EnArchivo::Dentro:
             break;
         case cobro::EnArchivo::Fuera:
-            sumados.append(QStringLiteral("la %1").arg(cobro::Nombre(r)));
+            sumados.append(QStringLiteral("%1 de la %2").arg(Importe(r.importe), cobro::Nombre(r)));
             avisos.append(MensajeCobroSumado.arg(cobro::Nombre(r), Importe(r.importe),
                                                  r.fecha == reloj::Hoy() ? QString() : u' ' + dia));
             break;
@@ -753,7 +757,7 @@ void TFMainFactura::AsentarCobrosSumados(const TTablaTotales& archivo)
     for (const QString& aviso : avisos)
         Aplicacion::MostrarMensaje(aviso);
     if (!sumados.isEmpty())
-        GuardarTotalesConCobros(QStringLiteral("El importe de %1").arg(sumados.join(QStringLiteral(", "))));
+        GuardarTotalesConCobros(sumados);
 }
 
 void TFMainFactura::AsentarCobroPendiente()

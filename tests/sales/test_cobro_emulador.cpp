@@ -141,11 +141,23 @@ TEST_F(CobroEnEmulador, PostingsThatCannotBeSavedKeepTheirRecords)
               ("1\t1\t2500\t1\t" + hoy + "\t-\t28\t\r\n1\t2\t2500\t2\t" + hoy + "\t28\t56\t\r\n").toLatin1());
 
     ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("Totales.txt")));
+    // A start whose save of "Totales.txt" fails keeps both records too.
+    texto::VigilarDisco([](texto::PasoDisco, const QString& ruta) {
+        return QFileInfo(ruta).fileName() != QStringLiteral("Totales.txt");
+    });
     Reiniciar(false);
-    Mensajes({QStringLiteral("La factura 00000001 se había cobrado cuando el programa se cerró, y su importe "
-                             "de 25,00 no había llegado a \"Totales.txt\": se sumó ahora a los totales del "
-                             "día."),
-              QStringLiteral("La factura 00000002 se había cobrado")});
+    texto::VigilarDisco({});
+    const QString sumada = QStringLiteral(
+        "La factura 00000001 se había cobrado cuando el programa se cerró, y su importe de 25,00 no había "
+        "llegado a \"Totales.txt\": se sumó ahora a los totales del día.");
+    Mensajes({sumada, QStringLiteral("La factura 00000002 se había cobrado"),
+              QStringLiteral("No se puede escribir el archivo \"Totales.txt\": error de entrada/salida. Los "
+                             "importes de 25,00 de la factura 00000001, 25,00 de la factura 00000002 quedan "
+                             "anotados en \"Cobro.txt\" y se sumarán a los totales del día la próxima vez que "
+                             "se guarde \"Totales.txt\" o que arranque el programa.")});
+    EXPECT_FALSE(Posteado().has_value());
+    Reiniciar(false);
+    Mensajes({sumada, QStringLiteral("La factura 00000002 se había cobrado")});
     FacturaUnaVez(2);
     EXPECT_NEAR(Posteado().value_or(0), 2 * 28.0, 1e-9);
     EXPECT_FALSE(QFile::exists(Cobro()));
